@@ -1,0 +1,225 @@
+// GameObject: creation, activation, layers, scene-wide lookups, destruction
+// requests and the deep copy behind Instantiate.
+#include "engine/core/game_object.h"
+
+#include <cassert>
+
+#include "engine/core/layer_mask.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+  auto* t = new Transform();
+  t->gameObject_ = this;
+  t->cloner_ = [](const Component& c) -> Component* {
+    return new Transform(static_cast<const Transform&>(c));
+  };
+  transform_ = t;
+  components_.emplace_back(t);
+}
+
+GameObject::~GameObject() = default;
+
+int GameObject::ChildCount(const GameObject* object) { return object->transform_->childCount(); }
+GameObject* GameObject::ChildAt(const GameObject* object, int index) {
+  return object->transform_->GetChild(index)->gameObject();
+}
+GameObject* GameObject::ParentOf(const GameObject* object) {
+  Transform* parent = object->transform_->parent();
+  return parent ? parent->gameObject() : nullptr;
+}
+
+GameObject* GameObject::Create(std::string name) {
+  Runtime* rt = Runtime::Current();
+  assert(rt && "objects need a running runtime");
+  if (!rt) return nullptr;
+  Scene* scene = rt->creationScene();
+  auto* object = new GameObject(std::move(name));
+  object->scene_ = scene;
+  scene->objects_.emplace_back(object);
+  return object;
+}
+
+void GameObject::Attach(Component* component, Component::Cloner cloner) {
+  component->gameObject_ = this;
+  component->cloner_ = cloner;
+  components_.emplace_back(component);
+  if (Runtime* rt = Runtime::Current()) rt->OnComponentAdded(component);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= LayerMask::kLayerCount) {
+    Log::Error("Layer " + std::to_string(layer) + " doesn't exist; '" + name +
+               "' keeps its layer");
+    return;
+  }
+  layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive)
+    if (Runtime* rt = Runtime::Current()) rt->OnActivationChanged(this, nowActive);
+}
+
+namespace detail {
+std::vector<GameObject*> SearchableObjects(bool includeInactive) {
+  std::vector<GameObject*> out;
+  Runtime* rt = Runtime::Current();
+  if (!rt) return out;
+  for (Scene* scene : {rt->activeScene(), rt->persistentScene()})
+    for (const auto& o : scene->objects())
+      if (includeInactive || o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+}  // namespace detail
+
+GameObject* GameObject::Find(std::string_view path) {
+  // "A/B/C": an object named C whose parent is B whose parent is A.
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (parts.empty()) return nullptr;
+  for (GameObject* o : detail::SearchableObjects(false)) {
+    if (o->name != parts.back()) continue;
+    const Transform* t = o->transform_;
+    bool match = true;
+    for (int i = int(parts.size()) - 2; i >= 0 && match; --i) {
+      t = t->parent();
+      match = t && t->gameObject()->name == parts[size_t(i)];
+    }
+    if (match) return o;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (GameObject* o : detail::SearchableObjects(false))
+    if (o->tag == tag) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : detail::SearchableObjects(false))
+    if (o->tag == tag) out.push_back(o);
+  return out;
+}
+
+void Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (Runtime* rt = Runtime::Current()) rt->QueueDestroy(object, delay);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (Runtime* rt = Runtime::Current()) rt->MakePersistent(object);
+}
+
+// --- Copying -------------------------------------------------------------------
+
+class Cloning {
+ public:
+  static GameObject* Copy(const GameObject* source, Transform* parent,
+                          detail::CopyFixups& fixups) {
+    GameObject* copy = GameObject::Create(source->name);
+    copy->tag = source->tag;
+    copy->layer_ = source->layer_;
+    copy->activeSelf_ = source->activeSelf_;
+    fixups.copies[source] = copy;
+    fixups.copies[source->transform_] = copy->transform_;
+    Transform* t = copy->transform_;
+    t->localPosition_ = source->transform_->localPosition_;
+    t->localRotation_ = source->transform_->localRotation_;
+    t->localScale_ = source->transform_->localScale_;
+    if (parent) {
+      t->parent_ = parent;
+      parent->children_.push_back(t);
+    }
+    for (size_t i = 1; i < source->components_.size(); ++i) {
+      const Component* original = source->components_[i].get();
+      Component* c = original->cloner_(*original);
+      c->gameObject_ = copy;
+      c->cloner_ = original->cloner_;
+      copy->components_.emplace_back(c);
+      fixups.copies[original] = c;
+    }
+    for (Transform* child : source->transform_->children_) Copy(child->gameObject(), t, fixups);
+    return copy;
+  }
+
+  static void Wake(GameObject* root) {
+    Runtime* rt = Runtime::Current();
+    if (root->scene_ && root->scene_->isLive() && root->activeInHierarchy())
+      rt->OnActivationChanged(root, true);
+  }
+};
+
+GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation) {
+  if (!original || original->IsDestroyed()) {
+    Log::Error("Instantiate was given an empty object to copy");
+    return nullptr;
+  }
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  Scene* target = parent ? parent->gameObject()->scene() : rt->creationScene();
+
+  detail::CopyFixups fixups;
+  GameObject* root = nullptr;
+  {
+    Runtime::CreationScope scope(*rt, target);
+    detail::ActiveCopyFixups() = &fixups;
+    root = Cloning::Copy(original, nullptr, fixups);
+    detail::ActiveCopyFixups() = nullptr;
+  }
+  for (RefBase* ref : fixups.refs) ref->RetargetToCopy(fixups);
+
+  root->name += "(Clone)";
+  Transform* t = root->transform();
+  if (!parent && original->transform()->parent()) {
+    // A copy of a child starts as a root where the original stands.
+    t->SetPositionAndRotation(original->transform()->position(),
+                              original->transform()->rotation());
+  }
+  if (parent) t->SetParent(parent, false);
+  if (position) t->SetPosition(*position);
+  if (rotation) t->SetRotation(*rotation);
+  Cloning::Wake(root);
+  return root;
+}
+
+GameObject* Instantiate(const GameObject* original) {
+  return InstantiateImpl(original, nullptr, nullptr, nullptr);
+}
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+  return InstantiateImpl(original, parent, nullptr, nullptr);
+}
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation) {
+  return InstantiateImpl(original, nullptr, &position, &rotation);
+}
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  return InstantiateImpl(original, parent, &position, &rotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Scene loading: builder fields before Awake, end-of-frame replacement,
+// asynchronous progress, the level clock and unknown names.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::SceneManager;
+
+class Configured : public engine::Behaviour {
+ public:
+  int laps = 1;
+  int lapsSeenInAwake = -1;
+
+ protected:
+  void Awake() override { lapsSeenInAwake = laps; }
+};
+
+class ScenesTest : public testsupport::EngineTest {
+ protected:
+  static int IndexOf(const std::string& name) {
+    for (const auto& s : SceneManager::registeredScenes())
+      if (s.name == name) return s.buildIndex;
+    return -1;
+  }
+  static void SetUpTestSuite() {
+    SceneManager::Register("ScenesTest.Race", [](engine::Scene&) {
+      GameObject::Create("RaceManager")->AddComponent<Configured>()->laps = 3;
+    });
+    SceneManager::Register("ScenesTest.Menu", [](engine::Scene&) { GameObject::Create("Menu"); });
+  }
+};
+
+TEST_F(ScenesTest, BuilderFieldsAreInPlaceBeforeAwake) {
+  ASSERT_TRUE(runtime.LoadSceneNow("ScenesTest.Race"));
+  auto* c = engine::FindObjectOfType<Configured>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->lapsSeenInAwake, 3);
+}
+
+TEST_F(ScenesTest, AsynchronousLoadReportsProgressAndWaitsForActivation) {
+  ASSERT_TRUE(runtime.LoadSceneNow("ScenesTest.Menu"));
+  RunFrames(10);
+  auto op = SceneManager::LoadSceneAsync("ScenesTest.Race");
+  op->allowSceneActivation = false;
+  EXPECT_FLOAT_EQ(op->progress, 0.0f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Menu");
+  EXPECT_EQ(GameObject::Find("RaceManager"), nullptr) << "a staged scene is not searchable";
+  RunFrames(3);
+  EXPECT_FALSE(op->isDone);
+  op->allowSceneActivation = true;
+  RunFrames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Race");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), IndexOf("ScenesTest.Race"));
+  EXPECT_NE(GameObject::Find("RaceManager"), nullptr);
+  EXPECT_FLOAT_EQ(engine::Time::timeSinceLevelLoad(), 0.0f);
+  RunFrames(5);
+  EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.1f, 1e-5);
+}
+
+TEST_F(ScenesTest, LoadByIndexAndUnknownScenes) {
+  engine::LogCapture capture;
+  SceneManager::LoadScene("NoSuchScene");
+  EXPECT_TRUE(capture.Contains("Scene 'NoSuchScene' couldn't be loaded"));
+  SceneManager::LoadScene(999);
+  EXPECT_TRUE(capture.Contains("Scene 999 couldn't be loaded"));
+  RunFrames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Untitled");
+
+  SceneManager::LoadScene(IndexOf("ScenesTest.Menu"));
+  RunFrames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Menu");
+}
+
+}  // namespace
