@@ -53,8 +53,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
   return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity,
-                             float smoothTime, float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                             float maxSpeed, float deltaTime) {
   target = current + DeltaAngle(current, target);
   return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }

@@ -139,7 +139,7 @@ class Mathf {
   // Mixed-type calls (an int literal next to a float) pick the float form;
   // all-integer calls pick the int form.
   template <typename A, typename B>
-    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+  requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
   static constexpr auto Min(A a, B b) {
     if constexpr (std::is_integral_v<A> && std::is_integral_v<B>) {
       return Min(static_cast<int>(a), static_cast<int>(b));
@@ -148,7 +148,7 @@ class Mathf {
     }
   }
   template <typename A, typename B>
-    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+  requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
   static constexpr auto Max(A a, B b) {
     if constexpr (std::is_integral_v<A> && std::is_integral_v<B>) {
       return Max(static_cast<int>(a), static_cast<int>(b));
@@ -157,7 +157,7 @@ class Mathf {
     }
   }
   template <typename V, typename A, typename B>
-    requires std::is_arithmetic_v<V> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+  requires std::is_arithmetic_v<V> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
   static constexpr auto Clamp(V value, A min, B max) {
     if constexpr (std::is_integral_v<V> && std::is_integral_v<A> && std::is_integral_v<B>) {
       return Clamp(static_cast<int>(value), static_cast<int>(min), static_cast<int>(max));

@@ -20,22 +20,24 @@ struct Matrix4x4 {
       : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
           c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
+  // The identity and all-zero matrices.
   static const Matrix4x4 identity;
   static const Matrix4x4 zero;
 
   // Translation, then rotation, then scale as one matrix: a point p maps to
   // pos + rot * (scale * p).
   static Matrix4x4 TRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale);
+  // Pure translation by v.
   static Matrix4x4 Translate(const Vector3& v);
   // Rotation matrix of q (q taken to be unit length).
   static Matrix4x4 Rotate(const Quaternion& q);
+  // Pure scale by v along each axis.
   static Matrix4x4 Scale(const Vector3& v);
   // GL perspective projection: fieldOfView is the vertical angle in degrees;
   // eye space looks down -Z and depth maps to [-1, 1] between zNear and zFar.
   static Matrix4x4 Perspective(float fieldOfView, float aspect, float zNear, float zFar);
   // GL orthographic projection of the eye-space box (eye space looks down -Z).
-  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear,
-                         float zFar);
+  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
   // The object-to-world matrix of something at `from` facing `to` (its +Z)
   // with its up as near `up` as possible. A GL view matrix for a camera is
   // Scale(1, 1, -1) * LookAt(from, to, up).inverse(), since our world is
@@ -64,6 +66,7 @@ struct Matrix4x4 {
   const float* data() const { return m; }
   float* data() { return m; }
 
+  // Column or row 0..3 as a vector, and writing one back.
   Vector4 GetColumn(int index) const;
   Vector4 GetRow(int index) const;
   void SetColumn(int index, const Vector4& column);
@@ -85,11 +88,13 @@ struct Matrix4x4 {
 
   // Inverse; the zero matrix when this one is singular.
   Matrix4x4 inverse() const;
+  // Rows swapped with columns.
   Matrix4x4 transpose() const;
   float determinant() const;
   // True when exactly the identity.
   bool isIdentity() const;
 
+  // a * b applies b first, then a; a * v transforms a column vector.
   friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
   friend Vector4 operator*(const Matrix4x4& a, const Vector4& v);
   // Exact element-wise comparison.

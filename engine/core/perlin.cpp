@@ -43,7 +43,7 @@ const Permutation& Table() {
 // Eight gradients of length sqrt(2), evenly spaced around the circle. With this
 // length the raw noise stays within [-1, 1].
 constexpr double kAxis = 1.4142135623730951;
-constexpr double kGradients[8][2] = {{kAxis, 0.0}, {1.0, 1.0},   {0.0, kAxis},  {-1.0, 1.0},
+constexpr double kGradients[8][2] = {{kAxis, 0.0},  {1.0, 1.0},   {0.0, kAxis},  {-1.0, 1.0},
                                      {-kAxis, 0.0}, {-1.0, -1.0}, {0.0, -kAxis}, {1.0, -1.0}};
 
 double Corner(int hash, double dx, double dy) {

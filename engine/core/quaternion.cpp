@@ -62,9 +62,9 @@ Quaternion FromBasis(double m00, double m01, double m02, double m10, double m11,
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
-  const double length = std::sqrt(static_cast<double>(axis.x) * axis.x +
-                                  static_cast<double>(axis.y) * axis.y +
-                                  static_cast<double>(axis.z) * axis.z);
+  const double length =
+      std::sqrt(static_cast<double>(axis.x) * axis.x + static_cast<double>(axis.y) * axis.y +
+                static_cast<double>(axis.z) * axis.z);
   if (length < 1e-12) return identity;
   const double half = angle * kDeg2Rad * 0.5;
   const double s = std::sin(half) / length;
@@ -198,10 +198,9 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
   const double sinTheta = std::sin(theta);
   const double wa = std::sin((1.0 - t) * theta) / sinTheta;
   const double wb = sign * std::sin(t * theta) / sinTheta;
-  return Normalize(Quaternion(static_cast<float>(wa * a.x + wb * b.x),
-                              static_cast<float>(wa * a.y + wb * b.y),
-                              static_cast<float>(wa * a.z + wb * b.z),
-                              static_cast<float>(wa * a.w + wb * b.w)));
+  return Normalize(
+      Quaternion(static_cast<float>(wa * a.x + wb * b.x), static_cast<float>(wa * a.y + wb * b.y),
+                 static_cast<float>(wa * a.z + wb * b.z), static_cast<float>(wa * a.w + wb * b.w)));
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {

@@ -40,9 +40,8 @@ class RandomSource {
   float Range(float a, float b);
   // Mixed or double arguments (Range(0, 1.5f), Range(0.5, 1.0)) use the float form.
   template <typename A, typename B>
-    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-             (std::is_floating_point_v<A> || std::is_floating_point_v<B>)
-  float Range(A a, B b) {
+  requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
+      (std::is_floating_point_v<A> || std::is_floating_point_v<B>)float Range(A a, B b) {
     return Range(static_cast<float>(a), static_cast<float>(b));
   }
 
@@ -85,9 +84,8 @@ class Random {
   static int Range(int a, int b) { return global().Range(a, b); }
   static float Range(float a, float b) { return global().Range(a, b); }
   template <typename A, typename B>
-    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-             (std::is_floating_point_v<A> || std::is_floating_point_v<B>)
-  static float Range(A a, B b) {
+  requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
+      (std::is_floating_point_v<A> || std::is_floating_point_v<B>)static float Range(A a, B b) {
     return global().Range(static_cast<float>(a), static_cast<float>(b));
   }
   // Number in [0, 1], both ends included.

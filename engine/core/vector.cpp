@@ -99,9 +99,8 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target,
   return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target,
-                            Vector3& currentVelocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = Mathf::Max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;

@@ -1,10 +1,10 @@
 // Vectors, quaternions, matrices, colours and Mathf: the handedness and Euler
 // conventions the game relies on, round trips, and the scalar helper tables.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/color.h"
 #include "engine/core/mathf.h"
@@ -32,10 +32,9 @@ namespace {
                                         float toleranceDegrees = 1e-2f) {
   const float angle = Quaternion::Angle(a, b);
   if (angle <= toleranceDegrees) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "rotations differ by " << angle << " degrees: ("
-                                       << a.x << ", " << a.y << ", " << a.z << ", " << a.w
-                                       << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", "
-                                       << b.w << ")";
+  return ::testing::AssertionFailure()
+         << "rotations differ by " << angle << " degrees: (" << a.x << ", " << a.y << ", " << a.z
+         << ", " << a.w << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
 
 // Angles equal modulo 360.
@@ -97,7 +96,7 @@ TEST(QuaternionTest, MultiplicationAppliesTheRightOperandFirst) {
 
 TEST(QuaternionTest, EulerAnglesRoundTripInCanonicalRange) {
   // Angles already in eulerAngles' own range come back as they went in.
-  const float canonical[][3] = {{0, 0, 0},     {10, 20, 30},    {45, 350, 5},   {89, 180, 270},
+  const float canonical[][3] = {{0, 0, 0},      {10, 20, 30},   {45, 350, 5},    {89, 180, 270},
                                 {271, 90, 359}, {300, 0.5f, 0}, {359, 359, 359}, {30, 200, 170}};
   for (const auto& c : canonical) {
     const Vector3 e = Quaternion::Euler(c[0], c[1], c[2]).eulerAngles();
@@ -108,7 +107,7 @@ TEST(QuaternionTest, EulerAnglesRoundTripInCanonicalRange) {
 
   // Anything else, including straight up/down and negative or large angles,
   // comes back as angles in [0, 360) that give the same rotation.
-  const float other[][3] = {{90, 30, 0},    {90, 30, 40},   {-90, 10, 20}, {270, 0, 15},
+  const float other[][3] = {{90, 30, 0},    {90, 30, 40},    {-90, 10, 20},    {270, 0, 15},
                             {120, 10, 10},  {-30, -60, -90}, {540, 720, -360}, {180, 0, 0},
                             {89.99f, 5, 5}, {-0.0f, 0, 0}};
   for (const auto& c : other) {
@@ -148,8 +147,8 @@ TEST(QuaternionTest, LookRotationPointsForwardAndKeepsUpUp) {
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::back), Quaternion::Euler(0, 180, 0)));
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::zero), Quaternion::identity));
 
-  const Vector3 directions[] = {{1, 0, 0},  {0, 0, -1}, {3, 4, 5},   {-2, 0.5f, -7},
-                                {0, 1, 0},  {0, -1, 0}, {1e-3f, 1, 0}, {0.2f, -0.9f, 0.1f}};
+  const Vector3 directions[] = {{1, 0, 0}, {0, 0, -1}, {3, 4, 5},     {-2, 0.5f, -7},
+                                {0, 1, 0}, {0, -1, 0}, {1e-3f, 1, 0}, {0.2f, -0.9f, 0.1f}};
   for (const Vector3& d : directions) {
     const Quaternion q = Quaternion::LookRotation(d);
     EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-5f);
@@ -164,19 +163,27 @@ TEST(QuaternionTest, LookRotationPointsForwardAndKeepsUpUp) {
   // A custom up vector: a car lying on its right side looking forward.
   const Quaternion side = Quaternion::LookRotation(Vector3::forward, Vector3::left);
   EXPECT_TRUE(Near(side * Vector3::up, Vector3::left));
+  // Forward parallel to up: the shortest turn from +Z, so looking straight up
+  // tips the top backwards.
+  EXPECT_TRUE(
+      Near(Quaternion::LookRotation(Vector3::up, Vector3::up) * Vector3::up, Vector3::back));
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::back, Vector3::forward) * Vector3::forward,
+                   Vector3::back));
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3(0, 0, 3), Vector3::back) * Vector3::forward,
+                   Vector3::forward));
 }
 
 TEST(QuaternionTest, FromToRotationTakesOneDirectionToTheOther) {
-  const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}},   {{0, 0, 1}, {0, 0, 1}},
-                              {{0, 0, 1}, {0, 0, -5}},  {{1, 0, 0}, {-1, 0, 0}},
+  const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}},     {{0, 0, 1}, {0, 0, 1}},
+                              {{0, 0, 1}, {0, 0, -5}},    {{1, 0, 0}, {-1, 0, 0}},
                               {{2, 3, 4}, {-4, 1, 0.5f}}, {{0, 1, 0}, {0, -1, 0}}};
   for (const auto& p : pairs) {
     const Quaternion q = Quaternion::FromToRotation(p[0], p[1]);
     EXPECT_TRUE(Near(q * p[0].normalized(), p[1].normalized()));
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, q), Vector3::Angle(p[0], p[1]), 1e-2f);
   }
-  EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::zero, Vector3::up),
-                           Quaternion::identity));
+  EXPECT_TRUE(
+      SameRotation(Quaternion::FromToRotation(Vector3::zero, Vector3::up), Quaternion::identity));
 }
 
 TEST(QuaternionTest, InverseAngleAxisAndBlends) {
@@ -203,12 +210,16 @@ TEST(QuaternionTest, InverseAngleAxisAndBlends) {
   for (float t : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 2.0f}) {
     const float clamped = Mathf::Clamp01(t);
     const float expectedYaw = 10.0f - 20.0f * clamped;
-    const Quaternion s = Quaternion::Slerp(a, b, t);
-    // Lerp is handed -b, the same rotation from the other hemisphere.
-    const Quaternion l = Quaternion::Lerp(a, Quaternion(-b.x, -b.y, -b.z, -b.w), t);
-    EXPECT_NEAR(std::sqrt(Quaternion::Dot(s, s)), 1.0f, 1e-5f);
-    EXPECT_TRUE(SameAngle(s.eulerAngles().y, expectedYaw, 1e-2f)) << t;
-    EXPECT_TRUE(SameAngle(l.eulerAngles().y, expectedYaw, 0.2f)) << t;
+    // Both blends are also handed -b, the same rotation from the other hemisphere.
+    const Quaternion flipped(-b.x, -b.y, -b.z, -b.w);
+    for (const Quaternion& end : {b, flipped}) {
+      const Quaternion s = Quaternion::Slerp(a, end, t);
+      const Quaternion l = Quaternion::Lerp(a, end, t);
+      EXPECT_NEAR(std::sqrt(Quaternion::Dot(s, s)), 1.0f, 1e-5f);
+      EXPECT_NEAR(std::sqrt(Quaternion::Dot(l, l)), 1.0f, 1e-5f);
+      EXPECT_TRUE(SameAngle(s.eulerAngles().y, expectedYaw, 1e-2f)) << t;
+      EXPECT_TRUE(SameAngle(l.eulerAngles().y, expectedYaw, 0.2f)) << t;
+    }
   }
 }
 
@@ -279,9 +290,9 @@ TEST(Matrix4x4Test, InverseTimesMatrixIsIdentity) {
                 Vector4(1, -2, 1, 5)),
   };
   for (int i = 0; i < 20; ++i) {
-    matrices.push_back(Matrix4x4::TRS(random.insideUnitSphere() * 100.0f, random.rotation(),
-                                      Vector3(random.Range(0.1f, 5.0f), random.Range(0.1f, 5.0f),
-                                              random.Range(0.1f, 5.0f))));
+    matrices.push_back(Matrix4x4::TRS(
+        random.insideUnitSphere() * 100.0f, random.rotation(),
+        Vector3(random.Range(0.1f, 5.0f), random.Range(0.1f, 5.0f), random.Range(0.1f, 5.0f))));
   }
   for (const Matrix4x4& m : matrices) {
     const Matrix4x4 product = m.inverse() * m;
@@ -363,9 +374,20 @@ TEST(MathfTest, RoundingSendsHalvesToEven) {
     float in;
     int out;
   };
-  const Case cases[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2},   {3.5f, 4},    {-0.5f, 0},
-                        {-1.5f, -2}, {-2.5f, -2}, {-3.5f, -4}, {2.4f, 2},    {2.6f, 3},
-                        {-2.4f, -2}, {-2.6f, -3}, {0.49999997f, 0}, {1234567.5f, 1234568},
+  const Case cases[] = {{0.5f, 0},
+                        {1.5f, 2},
+                        {2.5f, 2},
+                        {3.5f, 4},
+                        {-0.5f, 0},
+                        {-1.5f, -2},
+                        {-2.5f, -2},
+                        {-3.5f, -4},
+                        {2.4f, 2},
+                        {2.6f, 3},
+                        {-2.4f, -2},
+                        {-2.6f, -3},
+                        {0.49999997f, 0},
+                        {1234567.5f, 1234568},
                         {8388609.0f, 8388609}};
   for (const Case& c : cases) {
     EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
@@ -385,15 +407,15 @@ TEST(MathfTest, RepeatPingPongAndAngleWrapping) {
   struct Case {
     float a, b, expected;
   };
-  const Case repeat[] = {{-1, 5, 4},  {7, 5, 2},      {5, 5, 0}, {-5, 5, 0},
-                         {0, 5, 0},   {-7.5f, 5, 2.5f}, {370, 360, 10}, {-10, 360, 350}};
+  const Case repeat[] = {{-1, 5, 4}, {7, 5, 2},        {5, 5, 0},      {-5, 5, 0},
+                         {0, 5, 0},  {-7.5f, 5, 2.5f}, {370, 360, 10}, {-10, 360, 350}};
   for (const Case& c : repeat) EXPECT_FLOAT_EQ(Mathf::Repeat(c.a, c.b), c.expected) << c.a;
 
   const Case pingPong[] = {{0, 2, 0}, {1, 2, 1}, {3, 2, 1}, {4, 2, 0}, {5, 2, 1}, {-1, 2, 1}};
   for (const Case& c : pingPong) EXPECT_FLOAT_EQ(Mathf::PingPong(c.a, c.b), c.expected) << c.a;
 
-  const Case delta[] = {{10, 350, -20}, {350, 10, 20},   {0, 180, 180},  {0, -180, 180},
-                        {0, 540, 180},  {-720, 30, 30},  {90, -90, 180}, {-170, 170, -20},
+  const Case delta[] = {{10, 350, -20}, {350, 10, 20},  {0, 180, 180},  {0, -180, 180},
+                        {0, 540, 180},  {-720, 30, 30}, {90, -90, 180}, {-170, 170, -20},
                         {45, 45, 0},    {1080, -1, -1}};
   for (const Case& c : delta) {
     const float d = Mathf::DeltaAngle(c.a, c.b);
@@ -405,8 +427,8 @@ TEST(MathfTest, RepeatPingPongAndAngleWrapping) {
   struct LerpCase {
     float a, b, t, expected;
   };
-  const LerpCase lerpAngle[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0},  {0, 270, 0.5f, -45},
-                                {0, 90, 2, 90},       {0, 90, -1, 0},      {-170, 170, 0.5f, -180},
+  const LerpCase lerpAngle[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 270, 0.5f, -45},
+                                {0, 90, 2, 90},       {0, 90, -1, 0},     {-170, 170, 0.5f, -180},
                                 {720, 0, 0.25f, 720}};
   for (const LerpCase& c : lerpAngle) {
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(c.a, c.b, c.t), c.expected) << c.a << " -> " << c.b;
@@ -460,6 +482,16 @@ TEST(MathfTest, SmoothDampApproachesWithoutOvershoot) {
       previous = current;
     }
     EXPECT_NEAR(current, 10.0f, 1e-3f) << dt;
+  }
+  // Arriving fast: the step that would carry past the target stops on it.
+  {
+    float current = 0;
+    float velocity = 200;
+    for (int i = 0; i < 50; ++i) {
+      current = Mathf::SmoothDamp(current, 1, velocity, 0.3f, Mathf::Infinity, 0.02f);
+      EXPECT_LE(current, 1.0f) << i;
+    }
+    EXPECT_EQ(current, 1.0f);
   }
   // The speed cap holds and a zero step changes nothing.
   float velocity = 0;

@@ -1,11 +1,12 @@
 // Perlin noise: range, lattice values, smoothness, period and repeatability.
-#include <cmath>
-#include <limits>
+#include "engine/core/perlin.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/mathf.h"
-#include "engine/core/perlin.h"
 
 namespace engine {
 namespace {

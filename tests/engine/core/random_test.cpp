@@ -1,5 +1,9 @@
 // Random: repeatable streams, the ends of each range, rough uniformity, and
 // the points and rotations built on it.
+#include "engine/core/random.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <climits>
 #include <cmath>
@@ -7,10 +11,7 @@
 #include <map>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,8 @@ TEST(RandomTest, SequenceIsPinnedAcrossPlatforms) {
   RandomSource source(42);
   const std::array<std::uint32_t, 4> raw = {source.NextUInt32(), source.NextUInt32(),
                                             source.NextUInt32(), source.NextUInt32()};
-  EXPECT_EQ(raw, (std::array<std::uint32_t, 4>{0x69E85A2Au, 0xF843FAD0u, 0x0105185Fu, 0x8A1F1EA6u}));
+  EXPECT_EQ(raw,
+            (std::array<std::uint32_t, 4>{0x69E85A2Au, 0xF843FAD0u, 0x0105185Fu, 0x8A1F1EA6u}));
   RandomSource ranges(42);
   EXPECT_EQ(ranges.Range(0, 100), 41);
   EXPECT_EQ(ranges.Range(0.0f, 1.0f), 0.9697873f);
@@ -88,8 +90,8 @@ TEST(RandomTest, IntRangeExcludesTheUpperBound) {
   struct Case {
     int a, b, low, high;  // every value in [low, high] must appear, nothing else
   };
-  const Case cases[] = {{0, 3, 0, 2},   {-3, -1, -3, -2}, {0, 1, 0, 0},  {5, 5, 5, 5},
-                        {5, 2, 3, 5},   {1, -2, -1, 1},   {-1, 1, -1, 0}};
+  const Case cases[] = {{0, 3, 0, 2}, {-3, -1, -3, -2}, {0, 1, 0, 0},  {5, 5, 5, 5},
+                        {5, 2, 3, 5}, {1, -2, -1, 1},   {-1, 1, -1, 0}};
   RandomSource source(17);
   for (const Case& c : cases) {
     std::map<int, int> seen;
