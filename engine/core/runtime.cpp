@@ -414,23 +414,31 @@ void Runtime::DestroyNow(GameObject* object) {
 
 void Runtime::DestroyScene(std::unique_ptr<Scene>& scene) {
   if (!scene) return;
-  // Every callback first (OnDisable for all, then OnDestroy for all), then the memory.
-  std::vector<GameObject*> roots = scene->GetRootGameObjects();
+  // Every callback first (OnDisable for all, then OnDestroy for all), then the
+  // memory. The callbacks see a snapshot: objects they create go with the scene.
+  std::vector<GameObject*> objects;
+  for (auto& o : scene->objects_) objects.push_back(o.get());
+  auto behavioursOf = [](GameObject* o) {
+    std::vector<Behaviour*> out;
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    return out;
+  };
   if (scene->live_) {
-    for (auto& o : scene->objects_)
-      for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) DisableBehaviour(b);
-    for (size_t i = 0; i < scene->objects_.size(); ++i)
-      for (auto& c : scene->objects_[i]->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-          if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
+    for (GameObject* o : objects)
+      for (Behaviour* b : behavioursOf(o)) DisableBehaviour(b);
+    for (GameObject* o : objects)
+      for (Behaviour* b : behavioursOf(o))
+        if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
   }
-  for (auto& o : scene->objects_)
+  scene->live_ = false;
+  for (auto& o : scene->objects_) {
     for (auto& c : o->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetOwner(b);
       c->MarkDestroyed();
     }
-  for (auto& o : scene->objects_) o->MarkDestroyed();
+    o->MarkDestroyed();
+  }
   scene.reset();
 }
 

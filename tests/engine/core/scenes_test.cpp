@@ -21,6 +21,12 @@ class Configured : public engine::Behaviour {
   void Awake() override { lapsSeenInAwake = laps; }
 };
 
+// Leaves a marker behind when it goes, as an explosion effect would.
+class LeavesMarker : public engine::Behaviour {
+ protected:
+  void OnDestroy() override { GameObject::Create("Marker"); }
+};
+
 class ScenesTest : public testsupport::EngineTest {
  protected:
   static int IndexOf(const std::string& name) {
@@ -79,6 +85,16 @@ TEST_F(ScenesTest, LoadByIndexAndUnknownScenes) {
   SceneManager::LoadScene(IndexOf("ScenesTest.Menu"));
   RunFrames(1);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Menu");
+}
+
+TEST_F(ScenesTest, ObjectsMadeWhileASceneIsTornDownGoWithIt) {
+  ASSERT_TRUE(runtime.LoadSceneNow("ScenesTest.Menu"));
+  for (int i = 0; i < 50; ++i) GameObject::Create("Crate")->AddComponent<LeavesMarker>();
+  SceneManager::LoadScene("ScenesTest.Race");
+  RunFrames(1);
+  EXPECT_EQ(GameObject::Find("Marker"), nullptr);
+  EXPECT_EQ(GameObject::Find("Crate"), nullptr);
+  EXPECT_NE(GameObject::Find("RaceManager"), nullptr);
 }
 
 }  // namespace
