@@ -1,0 +1,117 @@
+// Start-up, the main loop and shut-down.
+#include "app/game_app.h"
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <ostream>
+
+#include "app/options.h"
+#include "app/prefs_flush.h"
+#include "app/scenario.h"
+#include "content/content.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/prefs/file_prefs_store.h"
+#include "engine/prefs/prefs.h"
+
+namespace app {
+namespace {
+
+// Headless runs step a fixed frame time, so a run with a given seed and
+// script is the same every time.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+std::atomic<bool> stopRequested{false};
+extern "C" void OnStopSignal(int) { stopRequested = true; }
+
+}  // namespace
+
+const char* Version() { return "0.1.0"; }
+
+int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    err << "gridrush: " << parsed.error << "\n\n";
+    PrintUsage(err);
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    PrintUsage(out);
+    return 0;
+  }
+  if (o.version) {
+    out << "gridrush " << Version() << "\n";
+    return 0;
+  }
+
+  content::RegisterAll();
+  const auto scenes = engine::SceneManager::registeredScenes();
+  if (o.listScenes) {
+    for (const auto& s : scenes) out << s.buildIndex << "\t" << s.name << "\n";
+    return 0;
+  }
+  std::string sceneName = o.scene.empty() ? (scenes.empty() ? "" : scenes.front().name) : o.scene;
+  if (!engine::SceneManager::IsRegistered(sceneName)) {
+    err << "gridrush: no scene is named '" << sceneName << "' (--list-scenes shows them)\n";
+    return 2;
+  }
+
+  engine::Runtime runtime;
+  engine::Random::InitState(o.seed.value_or(engine::RandomSource::kDefaultSeed));
+  engine::Input::Reset();
+
+  // Scenario first: its steps feed the input that the input system reads next.
+  std::unique_ptr<Scenario> scenario;
+  if (!o.script.empty()) {
+    scenario = std::make_unique<Scenario>(out);
+    RegisterStandardSteps(*scenario);
+    std::string error;
+    if (!scenario->LoadFile(o.script, error)) {
+      err << "gridrush: " << error << "\n";
+      return 2;
+    }
+    runtime.AddSystem(scenario.get());
+  }
+  engine::InputSystem input;
+  runtime.AddSystem(&input);
+
+  const std::string dataDir =
+      o.dataDir.empty() ? engine::DefaultPrefsDirectory().string() : o.dataDir;
+  engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
+  PrefsFlush prefsFlush;
+  runtime.AddSystem(&prefsFlush);
+
+  if (!o.headless)
+    engine::Log::Info("Grid Rush has no window or sound yet: running headless");
+
+  stopRequested = false;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  runtime.LoadSceneNow(sceneName);
+  long frames = 0;
+  while (!runtime.quitRequested()) {
+    runtime.Tick(kHeadlessFrameSeconds);
+    ++frames;
+    if (o.frames && frames >= *o.frames) break;
+    if (scenario && scenario->finished() && !o.frames) break;
+    if (stopRequested) break;
+  }
+
+  if (!engine::Prefs::Save())
+    err << "gridrush: the stored preferences could not be written to " << dataDir << "\n";
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  runtime.RemoveSystem(&prefsFlush);
+  runtime.RemoveSystem(&input);
+  if (scenario) runtime.RemoveSystem(scenario.get());
+  return runtime.exitCode();
+}
+
+}  // namespace app

@@ -1,0 +1,119 @@
+// Command-line parsing: every option, its argument and its checks.
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // Options that take a value accept "--opt VALUE" and "--opt=VALUE".
+    std::string name = a, value;
+    bool inlineValue = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      inlineValue = true;
+    }
+    auto takeValue = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        r.error = "option " + name + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto flag = [&](bool& out) -> bool {
+      if (inlineValue) {
+        r.error = "option " + name + " takes no value";
+        return false;
+      }
+      out = true;
+      return true;
+    };
+
+    if (name == "--help" || name == "-h") {
+      if (!flag(o.help)) return r;
+    } else if (name == "--version") {
+      if (!flag(o.version)) return r;
+    } else if (name == "--headless") {
+      if (!flag(o.headless)) return r;
+    } else if (name == "--list-scenes") {
+      if (!flag(o.listScenes)) return r;
+    } else if (name == "--scene") {
+      if (!takeValue(o.scene)) return r;
+      if (o.scene.empty()) {
+        r.error = "--scene needs a scene name";
+        return r;
+      }
+    } else if (name == "--seed") {
+      std::string v;
+      std::uint32_t seed = 0;
+      if (!takeValue(v)) return r;
+      if (!ParseNumber(v, seed)) {
+        r.error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+        return r;
+      }
+      o.seed = seed;
+    } else if (name == "--frames") {
+      std::string v;
+      long frames = 0;
+      if (!takeValue(v)) return r;
+      if (!ParseNumber(v, frames) || frames < 0) {
+        r.error = "--frames needs a whole number of 0 or more, not '" + v + "'";
+        return r;
+      }
+      o.frames = frames;
+    } else if (name == "--data-dir") {
+      if (!takeValue(o.dataDir)) return r;
+      if (o.dataDir.empty()) {
+        r.error = "--data-dir needs a folder";
+        return r;
+      }
+    } else if (name == "--script") {
+      if (!takeValue(o.script)) return r;
+      if (o.script.empty()) {
+        r.error = "--script needs a file";
+        return r;
+      }
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: gridrush [options]\n"
+         "\n"
+         "  --help             show this text and exit\n"
+         "  --version          show the version and exit\n"
+         "  --headless         run without a window, a renderer or sound\n"
+         "  --scene NAME       start in scene NAME instead of the first scene\n"
+         "  --list-scenes      print the scenes (build index and name) and exit\n"
+         "  --seed N           seed the random numbers (default: a fixed seed)\n"
+         "  --frames N         stop after N frames\n"
+         "  --data-dir DIR     keep stored preferences in DIR\n"
+         "                     (default: $XDG_DATA_HOME/gridrush or ~/.local/share/gridrush)\n"
+         "  --script FILE      run a scenario: one JSON object per line (see README)\n";
+}
+
+}  // namespace app

@@ -1,0 +1,187 @@
+// Stored key descriptors and the key families.
+#include "src/menus/stored_keys.h"
+
+#include <array>
+#include <cassert>
+#include <utility>
+#include <variant>
+
+#include "engine/prefs/prefs.h"
+
+namespace game::stored {
+namespace {
+
+using engine::Prefs;
+
+constexpr std::array<std::string_view, kUpgradeLevelCount> kLevelOrdinals = {
+    "First", "Second", "Third", "Fourth", "Fifth",
+};
+// The nitro shop's keys were always spelled with a lower-case n.
+constexpr std::array<std::string_view, 3> kUpgradeKindNames = {"Engine", "Gear", "nitro"};
+
+std::string UpgradeKeyName(int carNumber, int level, UpgradeKind kind) {
+  std::string name = "car" + std::to_string(carNumber);
+  name += kLevelOrdinals[level];
+  name += kUpgradeKindNames[static_cast<int>(kind)];
+  name += "Purchased";
+  return name;
+}
+
+}  // namespace
+
+IntKey::IntKey(std::string name, int readDefault)
+    : name_(std::move(name)), readDefault_(readDefault) {}
+
+int IntKey::Get() const { return GetOr(readDefault_); }
+
+int IntKey::GetOr(int fallback) const {
+  return name_.empty() ? fallback : Prefs::GetInt(name_, fallback);
+}
+
+void IntKey::Set(int value) const {
+  if (!name_.empty()) Prefs::SetInt(name_, value);
+}
+
+bool IntKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
+
+void IntKey::Delete() const {
+  if (!name_.empty()) Prefs::DeleteKey(name_);
+}
+
+FloatKey::FloatKey(std::string name, float readDefault)
+    : name_(std::move(name)), readDefault_(readDefault) {}
+
+float FloatKey::Get() const { return GetOr(readDefault_); }
+
+float FloatKey::GetOr(float fallback) const {
+  return name_.empty() ? fallback : Prefs::GetFloat(name_, fallback);
+}
+
+void FloatKey::Set(float value) const {
+  if (!name_.empty()) Prefs::SetFloat(name_, value);
+}
+
+bool FloatKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
+
+void FloatKey::Delete() const {
+  if (!name_.empty()) Prefs::DeleteKey(name_);
+}
+
+StringKey::StringKey(std::string name, std::string readDefault, WhenAbsent whenAbsent)
+    : name_(std::move(name)), readDefault_(std::move(readDefault)), whenAbsent_(whenAbsent) {}
+
+std::string StringKey::Get() const {
+  if (whenAbsent_ == WhenAbsent::StoreDefault && !name_.empty() && !Prefs::HasKey(name_)) {
+    Prefs::SetString(name_, readDefault_);
+    return readDefault_;
+  }
+  return GetOr(readDefault_);
+}
+
+std::string StringKey::GetOr(std::string_view fallback) const {
+  return name_.empty() ? std::string(fallback) : Prefs::GetString(name_, std::string(fallback));
+}
+
+void StringKey::Set(std::string_view value) const {
+  if (!name_.empty()) Prefs::SetString(name_, value);
+}
+
+bool StringKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
+
+void StringKey::Delete() const {
+  if (!name_.empty()) Prefs::DeleteKey(name_);
+}
+
+YesFlag::YesFlag(std::string name) : name_(std::move(name)) {}
+
+bool YesFlag::IsSet() const {
+  if (name_.empty()) return false;
+  const std::optional<engine::PrefValue> value = Prefs::Get(name_);
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text != nullptr && *text == kYes;
+}
+
+void YesFlag::Set() const {
+  if (!name_.empty()) Prefs::SetString(name_, kYes);
+}
+
+bool YesFlag::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
+
+void YesFlag::Delete() const {
+  if (!name_.empty()) Prefs::DeleteKey(name_);
+}
+
+OneFlag::OneFlag(std::string name) : name_(std::move(name)) {}
+
+bool OneFlag::IsSet() const {
+  if (name_.empty()) return false;
+  const std::optional<engine::PrefValue> value = Prefs::Get(name_);
+  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  return number != nullptr && *number == 1;
+}
+
+void OneFlag::Set() const {
+  if (!name_.empty()) Prefs::SetInt(name_, 1);
+}
+
+bool OneFlag::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
+
+void OneFlag::Delete() const {
+  if (!name_.empty()) Prefs::DeleteKey(name_);
+}
+
+YesFlag UpgradeFlag(int carNumber, int level, UpgradeKind kind) {
+  const int kindIndex = static_cast<int>(kind);
+  const bool valid = carNumber >= 1 && carNumber <= kUpgradeCarCount && level >= 0 &&
+                     level < kUpgradeLevelCount && kindIndex >= 0 && kindIndex < 3;
+  assert(valid && "UpgradeFlag takes car 1..19 (showroom index + 1), level 0..4 and a shop");
+  if (!valid) return YesFlag("");
+  return YesFlag(UpgradeKeyName(carNumber, level, kind));
+}
+
+const std::vector<std::string>& AllUpgradeFlagKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    all.reserve(kUpgradeFlagCount);
+    for (int car = 1; car <= kUpgradeCarCount; ++car) {
+      for (UpgradeKind kind : {UpgradeKind::Engine, UpgradeKind::Gear, UpgradeKind::Nitro}) {
+        for (int level = 0; level < kUpgradeLevelCount; ++level) {
+          all.push_back(UpgradeKeyName(car, level, kind));
+        }
+      }
+    }
+    return all;
+  }();
+  return keys;
+}
+
+std::optional<IntKey> ModeUnlockCounter(::game::RaceType type) {
+  switch (type) {
+    case ::game::RaceType::LapKnockout:
+      return LapKnockoutUnlocked;
+    case ::game::RaceType::Drift:
+      return DriftUnlocked;
+    case ::game::RaceType::Checkpoints:
+      return CheckpointsUnlocked;
+    case ::game::RaceType::Elimination:
+      return EliminationUnlocked;
+    default:
+      return std::nullopt;
+  }
+}
+
+FloatKey BestTimeFloat(std::string_view sceneName) {
+  return FloatKey("BestTimeFloat" + std::string(sceneName));
+}
+
+StringKey BestTime(std::string_view sceneName) {
+  return StringKey("BestTime" + std::string(sceneName));
+}
+
+OneFlag RewardUnlock(std::string_view recordText) { return OneFlag(std::string(recordText)); }
+
+IntKey MenuUnlocked(std::string_view entryName) {
+  return IntKey(std::string(entryName) + "Unlocked");
+}
+
+}  // namespace game::stored

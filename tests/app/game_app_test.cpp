@@ -1,0 +1,173 @@
+// The program end to end: exit codes, scene listing, scenarios that set and
+// probe stored keys across scene loads and across runs, and damaged stored
+// preferences at start-up.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "engine/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class GameAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/gridrush-app-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  struct Run {
+    int code;
+    std::string out, err;
+    std::vector<Json> probes;
+  };
+  Run RunWith(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    Run r;
+    r.code = app::RunGame(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      Json j = Json::parse(line, nullptr, false);
+      if (!j.is_discarded() && j.is_object() && j.contains("probe")) r.probes.push_back(j);
+    }
+    return r;
+  }
+  std::string Script(const std::string& name, const std::vector<std::string>& lines) {
+    std::string path = dir + "/" + name;
+    std::ofstream f(path);
+    for (const auto& l : lines) f << l << "\n";
+    return path;
+  }
+
+  std::string dir;
+};
+
+TEST_F(GameAppTest, HelpVersionAndSceneList) {
+  Run help = RunWith({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Usage: gridrush"), std::string::npos);
+  Run version = RunWith({"--version"});
+  EXPECT_EQ(version.out, std::string("gridrush ") + app::Version() + "\n");
+  Run list = RunWith({"--list-scenes"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("0\tDemo\n"), std::string::npos);
+}
+
+TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
+  Run unknown = RunWith({"--no-such-option"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("unknown option '--no-such-option'"), std::string::npos);
+  EXPECT_NE(unknown.err.find("Usage: gridrush"), std::string::npos);
+
+  Run scene = RunWith({"--headless", "--scene", "Nowhere"});
+  EXPECT_EQ(scene.code, 2);
+  EXPECT_NE(scene.err.find("no scene is named 'Nowhere'"), std::string::npos);
+
+  std::string bad = Script("bad.jsonl", {R"({"at":0,"do":"press","key":"W"})",
+                                         R"({"at":1,"do":"jump"})"});
+  Run script = RunWith({"--headless", "--data-dir", dir, "--script", bad});
+  EXPECT_EQ(script.code, 2);
+  EXPECT_NE(script.err.find("script line 2: unknown action \"jump\""), std::string::npos);
+
+  std::string badKey = Script("key.jsonl", {R"({"do":"press","key":"Wheel"})"});
+  EXPECT_NE(RunWith({"--headless", "--script", badKey}).err.find("script line 1: unknown key"),
+            std::string::npos);
+}
+
+TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
+  std::string first = Script("first.jsonl", {
+      R"({"at":0,"do":"set","key":"UserCoins","int":1500})",
+      R"({"at":0,"do":"set","key":"PlayerName","string":"Ada \"Quick\" Lovelace"})",
+      R"({"at":0.5,"do":"load","scene":"Demo"})",
+      R"({"at":1.0,"probe":"pref","key":"UserCoins"})",
+      R"({"at":1.0,"probe":"scene"})",
+      R"({"at":1.0,"probe":"pref","key":"NeverSet"})",
+      R"({"frame":70,"probe":"time_scale"})",
+  });
+  Run a = RunWith({"--headless", "--data-dir", dir, "--script", first});
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(a.probes.size(), 4u) << a.out;
+  EXPECT_EQ(a.probes[0]["value"], 1500);
+  EXPECT_EQ(a.probes[0]["type"], "int");
+  EXPECT_EQ(a.probes[1]["scene"], "Demo");
+  EXPECT_TRUE(a.probes[2]["value"].is_null());
+  EXPECT_EQ(a.probes[3]["frame"], 70);
+  EXPECT_EQ(a.probes[3]["value"], 1.0);
+
+  // A new run on the same data folder finds what the first one stored.
+  std::string second = Script("second.jsonl", {
+      R"({"at":0,"probe":"pref","key":"UserCoins"})",
+      R"({"at":0,"probe":"pref","key":"PlayerName"})",
+  });
+  Run b = RunWith({"--headless", "--data-dir", dir, "--script", second});
+  ASSERT_EQ(b.code, 0) << b.err;
+  ASSERT_EQ(b.probes.size(), 2u);
+  EXPECT_EQ(b.probes[0]["value"], 1500);
+  EXPECT_EQ(b.probes[1]["value"], "Ada \"Quick\" Lovelace");
+}
+
+TEST_F(GameAppTest, LogProbeReturnsTheLinesSinceTheLastOne) {
+  std::string script = Script("log.jsonl", {
+      R"({"at":0,"probe":"log"})",
+      R"({"at":2.05,"probe":"log"})",
+  });
+  engine::Log::SetConsoleEnabled(false);
+  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  engine::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(r.probes.size(), 2u);
+  std::vector<std::string> texts;
+  for (const auto& l : r.probes[1]["lines"]) texts.push_back(l["text"]);
+  // The turntable turns 45 degrees a second from the first frame on.
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Demo: a turntable with three boxes; it ends by itself after 5 s",
+                       "Demo: 1 s, turntable at 46 degrees", "Demo: 2 s, turntable at 91 degrees"}));
+}
+
+TEST_F(GameAppTest, ADamagedPreferencesFileIsSetAsideAndTheGameStarts) {
+  { std::ofstream(dir + "/prefs.json") << "{\"UserCoins\": {\"int\": 12"; }
+  std::string script = Script("probe.jsonl", {R"({"at":0,"probe":"pref","key":"UserCoins"})",
+                                              R"({"at":0,"probe":"log"})"});
+  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  EXPECT_EQ(r.code, 0);
+  ASSERT_EQ(r.probes.size(), 2u);
+  EXPECT_TRUE(r.probes[0]["value"].is_null());
+  bool logged = false;
+  for (const auto& l : r.probes[1]["lines"])
+    logged |= l["level"] == "warning" && l["text"].get<std::string>().find("damaged") != std::string::npos;
+  EXPECT_TRUE(logged) << r.probes[1].dump();
+  bool setAside = false;
+  for (const auto& entry : fs::directory_iterator(dir))
+    setAside |= entry.path().filename().string().rfind("prefs.json.damaged", 0) == 0;
+  EXPECT_TRUE(setAside);
+}
+
+TEST_F(GameAppTest, TheExecutableExitsWithTwoOnAnUnknownOption) {
+  const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  std::string command = std::string(bin) + "/app/gridrush --bogus 2>/dev/null";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  status = std::system((std::string(bin) + "/app/gridrush --headless --frames 3 --data-dir " +
+                        dir + " 2>/dev/null")
+                           .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
