@@ -2,9 +2,11 @@
 #include "app/game_app.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include "app/options.h"
 #include "app/prefs_flush.h"
@@ -96,7 +98,17 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   runtime.LoadSceneNow(sceneName);
   long frames = 0;
+  // Without --headless the frames keep to real time, as a player would see them;
+  // headless runs go as fast as they can.
+  using Clock = std::chrono::steady_clock;
+  const auto frameLength = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(kHeadlessFrameSeconds));
+  auto nextFrame = Clock::now();
   while (!runtime.quitRequested()) {
+    if (!o.headless) {
+      nextFrame += frameLength;
+      std::this_thread::sleep_until(nextFrame);
+    }
     runtime.Tick(kHeadlessFrameSeconds);
     ++frames;
     if (o.frames && frames >= *o.frames) break;

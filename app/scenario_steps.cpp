@@ -4,6 +4,7 @@
 
 #include "app/scenario.h"
 #include "engine/core/log.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -225,6 +226,16 @@ void RegisterStandardSteps(Scenario& s) {
                               engine::Scene* scene = engine::SceneManager::GetActiveScene();
                               return Json{{"scene", scene ? scene->name() : ""},
                                           {"buildIndex", scene ? scene->buildIndex() : -1}};
+                            }});
+  s.RegisterProbe("active", {[](const Json& j) { return NeedText(j, "object"); },
+                            [](const Json& j) {
+                              // Found among active and inactive objects alike.
+                              const std::string name = j["object"].get<std::string>();
+                              if (engine::GameObject* o = engine::GameObject::Find(name, true))
+                                return Json{{"object", name}, {"found", true},
+                                            {"activeSelf", o->activeSelf()},
+                                            {"activeInHierarchy", o->activeInHierarchy()}};
+                              return Json{{"object", name}, {"found", false}};
                             }});
   s.RegisterProbe("time_scale", {nullptr, [](const Json&) {
                                    return Json{{"value", engine::Time::timeScale()}};

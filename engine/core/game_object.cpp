@@ -60,6 +60,16 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
+void GameObject::SetLayer(std::string_view layerName) {
+  int layer = LayerMask::NameToLayer(layerName);
+  if (layer < 0) {
+    Log::Error("No layer is named '" + std::string(layerName) + "'; '" + name +
+               "' keeps its layer");
+    return;
+  }
+  SetLayer(layer);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
     if (!t->gameObject()->activeSelf_) return false;
@@ -87,7 +97,7 @@ std::vector<GameObject*> SearchableObjects(bool includeInactive) {
 }
 }  // namespace detail
 
-GameObject* GameObject::Find(std::string_view path) {
+GameObject* GameObject::Find(std::string_view path, bool includeInactive) {
   // "A/B/C": an object named C whose parent is B whose parent is A.
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -98,7 +108,7 @@ GameObject* GameObject::Find(std::string_view path) {
     start = slash + 1;
   }
   if (parts.empty()) return nullptr;
-  for (GameObject* o : detail::SearchableObjects(false)) {
+  for (GameObject* o : detail::SearchableObjects(includeInactive)) {
     if (o->name != parts.back()) continue;
     const Transform* t = o->transform_;
     bool match = true;

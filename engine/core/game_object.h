@@ -31,6 +31,8 @@ class GameObject final : public Object {
   // Layer index 0..31 (names in LayerMask). A change reaches physics at its next step.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // By name ("IgnoreCollision"); an unknown name logs an error and changes nothing.
+  void SetLayer(std::string_view layerName);
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
@@ -63,9 +65,10 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Scene-wide lookups over the active scene and the objects kept across
-  // loads; only objects active in the hierarchy are found. `Find` takes a name
-  // or a path "Parent/Child" from a root.
-  static GameObject* Find(std::string_view nameOrPath);
+  // loads; only objects active in the hierarchy are found (unless
+  // includeInactive, for tools and tests). `Find` takes a name or a path
+  // "Parent/Child".
+  static GameObject* Find(std::string_view nameOrPath, bool includeInactive = false);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

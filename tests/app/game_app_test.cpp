@@ -99,16 +99,20 @@ TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
       R"({"at":1.0,"probe":"scene"})",
       R"({"at":1.0,"probe":"pref","key":"NeverSet"})",
       R"({"frame":70,"probe":"time_scale"})",
+      R"({"frame":70,"probe":"active","object":"Box2"})",
+      R"({"frame":70,"probe":"active","object":"Nothing"})",
   });
   Run a = RunWith({"--headless", "--data-dir", dir, "--script", first});
   ASSERT_EQ(a.code, 0) << a.err;
-  ASSERT_EQ(a.probes.size(), 4u) << a.out;
+  ASSERT_EQ(a.probes.size(), 6u) << a.out;
   EXPECT_EQ(a.probes[0]["value"], 1500);
   EXPECT_EQ(a.probes[0]["type"], "int");
   EXPECT_EQ(a.probes[1]["scene"], "Demo");
   EXPECT_TRUE(a.probes[2]["value"].is_null());
   EXPECT_EQ(a.probes[3]["frame"], 70);
   EXPECT_EQ(a.probes[3]["value"], 1.0);
+  EXPECT_EQ(a.probes[4]["activeInHierarchy"], true);
+  EXPECT_EQ(a.probes[5]["found"], false);
 
   // A new run on the same data folder finds what the first one stored.
   std::string second = Script("second.jsonl", {

@@ -91,7 +91,7 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   GameObject* outside = GameObject::Create("Outside");
   GameObject* root = GameObject::Create("Car");
   root->tag = "Player";
-  root->SetLayer(engine::LayerMask::NameToLayer("IgnoreCollision"));
+  root->SetLayer("IgnoreCollision");
   root->transform()->SetPosition({1, 2, 3});
   GameObject* wheel = Child(root, "Wheel");
   wheel->transform()->SetLocalPosition({0.5f, 0, 1});
@@ -195,6 +195,7 @@ TEST_F(ObjectsTest, LookupsFollowHierarchyOrderAndSkipInactiveObjects) {
   EXPECT_EQ(root->GetComponentInChildren<Part>(), pb);
   EXPECT_EQ(root->GetComponentInChildren<Part>(true), pa1);
   EXPECT_EQ(GameObject::Find("A1"), nullptr);
+  EXPECT_EQ(GameObject::Find("A/A1", true), a1);
   EXPECT_EQ(engine::FindObjectOfType<Part>(), pb);
   EXPECT_EQ(engine::FindObjectsOfType<Part>(true).size(), 2u);
 }

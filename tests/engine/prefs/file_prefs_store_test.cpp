@@ -182,6 +182,8 @@ struct DamageCase {
   const char* name;
   std::string text;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
@@ -285,6 +287,7 @@ struct FailureCase {
   void (*prepare)(const fs::path& dir);
   bool needsNonRoot;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedSaveTest : public ::testing::TestWithParam<FailureCase> {};
 
