@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cassert>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -29,46 +30,35 @@ std::string UpgradeKeyName(int carNumber, int level, UpgradeKind kind) {
 
 }  // namespace
 
-IntKey::IntKey(std::string name, int readDefault)
-    : name_(std::move(name)), readDefault_(readDefault) {}
+bool StoredKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
 
-int IntKey::Get() const { return GetOr(readDefault_); }
-
-int IntKey::GetOr(int fallback) const {
-  return name_.empty() ? fallback : Prefs::GetInt(name_, fallback);
-}
-
-void IntKey::Set(int value) const {
-  if (!name_.empty()) Prefs::SetInt(name_, value);
-}
-
-bool IntKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
-
-void IntKey::Delete() const {
+void StoredKey::Delete() const {
   if (!name_.empty()) Prefs::DeleteKey(name_);
 }
 
-FloatKey::FloatKey(std::string name, float readDefault)
-    : name_(std::move(name)), readDefault_(readDefault) {}
-
-float FloatKey::Get() const { return GetOr(readDefault_); }
-
-float FloatKey::GetOr(float fallback) const {
-  return name_.empty() ? fallback : Prefs::GetFloat(name_, fallback);
+template <class T>
+T NumberKey<T>::GetOr(T fallback) const {
+  if (name_.empty()) return fallback;
+  if constexpr (std::is_same_v<T, int>)
+    return Prefs::GetInt(name_, fallback);
+  else
+    return Prefs::GetFloat(name_, fallback);
 }
 
-void FloatKey::Set(float value) const {
-  if (!name_.empty()) Prefs::SetFloat(name_, value);
+template <class T>
+void NumberKey<T>::Set(T value) const {
+  if (name_.empty()) return;
+  if constexpr (std::is_same_v<T, int>)
+    Prefs::SetInt(name_, value);
+  else
+    Prefs::SetFloat(name_, value);
 }
 
-bool FloatKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
-
-void FloatKey::Delete() const {
-  if (!name_.empty()) Prefs::DeleteKey(name_);
-}
+template class NumberKey<int>;
+template class NumberKey<float>;
 
 StringKey::StringKey(std::string name, std::string readDefault, WhenAbsent whenAbsent)
-    : name_(std::move(name)), readDefault_(std::move(readDefault)), whenAbsent_(whenAbsent) {}
+    : StoredKey(std::move(name)), readDefault_(std::move(readDefault)), whenAbsent_(whenAbsent) {}
 
 std::string StringKey::Get() const {
   if (whenAbsent_ == WhenAbsent::StoreDefault && !name_.empty() && !Prefs::HasKey(name_)) {
@@ -86,14 +76,6 @@ void StringKey::Set(std::string_view value) const {
   if (!name_.empty()) Prefs::SetString(name_, value);
 }
 
-bool StringKey::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
-
-void StringKey::Delete() const {
-  if (!name_.empty()) Prefs::DeleteKey(name_);
-}
-
-YesFlag::YesFlag(std::string name) : name_(std::move(name)) {}
-
 bool YesFlag::IsSet() const {
   if (name_.empty()) return false;
   const std::optional<engine::PrefValue> value = Prefs::Get(name_);
@@ -105,14 +87,6 @@ void YesFlag::Set() const {
   if (!name_.empty()) Prefs::SetString(name_, kYes);
 }
 
-bool YesFlag::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
-
-void YesFlag::Delete() const {
-  if (!name_.empty()) Prefs::DeleteKey(name_);
-}
-
-OneFlag::OneFlag(std::string name) : name_(std::move(name)) {}
-
 bool OneFlag::IsSet() const {
   if (name_.empty()) return false;
   const std::optional<engine::PrefValue> value = Prefs::Get(name_);
@@ -122,12 +96,6 @@ bool OneFlag::IsSet() const {
 
 void OneFlag::Set() const {
   if (!name_.empty()) Prefs::SetInt(name_, 1);
-}
-
-bool OneFlag::Has() const { return !name_.empty() && Prefs::HasKey(name_); }
-
-void OneFlag::Delete() const {
-  if (!name_.empty()) Prefs::DeleteKey(name_);
 }
 
 YesFlag UpgradeFlag(int carNumber, int level, UpgradeKind kind) {

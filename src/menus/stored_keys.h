@@ -30,53 +30,44 @@
 
 namespace game::stored {
 
-// A stored int.
-class IntKey {
+// What every descriptor shares: the key's text, and whether anything is stored
+// under it.
+class StoredKey {
  public:
-  explicit IntKey(std::string name, int readDefault = 0);
   // The key as stored.
   const std::string& name() const { return name_; }
-  // What Get returns when the key is absent or holds another type.
-  int readDefault() const { return readDefault_; }
-  // The stored int, or readDefault().
-  int Get() const;
-  // The stored int, or `fallback`.
-  int GetOr(int fallback) const;
-  // Stores `value` (replacing a value of any type).
-  void Set(int value) const;
   // True when the key holds a value of any type.
   bool Has() const;
-  // Removes the key.
+  // Removes the key (it reads as absent again).
   void Delete() const;
 
- private:
+ protected:
+  explicit StoredKey(std::string name) : name_(std::move(name)) {}
   std::string name_;
-  int readDefault_;
 };
 
-// A stored float.
-class FloatKey {
+// A stored int (IntKey) or float (FloatKey).
+template <class T>
+class NumberKey : public StoredKey {
  public:
-  explicit FloatKey(std::string name, float readDefault = 0.0f);
-  // The key as stored.
-  const std::string& name() const { return name_; }
+  explicit NumberKey(std::string name, T readDefault = T{})
+      : StoredKey(std::move(name)), readDefault_(readDefault) {}
   // What Get returns when the key is absent or holds another type.
-  float readDefault() const { return readDefault_; }
-  // The stored float, or readDefault().
-  float Get() const;
-  // The stored float, or `fallback`.
-  float GetOr(float fallback) const;
-  // Stores `value` (replacing a value of any type).
-  void Set(float value) const;
-  // True when the key holds a value of any type.
-  bool Has() const;
-  // Removes the key.
-  void Delete() const;
+  T readDefault() const { return readDefault_; }
+  // The stored value, or readDefault().
+  T Get() const { return GetOr(readDefault_); }
+  // The stored value, or `fallback`.
+  T GetOr(T fallback) const;
+  void Set(T value) const;
 
  private:
-  std::string name_;
-  float readDefault_;
+  T readDefault_;
 };
+// Defined for these two only (stored_keys.cpp).
+extern template class NumberKey<int>;
+extern template class NumberKey<float>;
+using IntKey = NumberKey<int>;
+using FloatKey = NumberKey<float>;
 
 // What reading an absent string key does.
 enum class WhenAbsent {
@@ -85,12 +76,10 @@ enum class WhenAbsent {
 };
 
 // A stored string.
-class StringKey {
+class StringKey : public StoredKey {
  public:
   explicit StringKey(std::string name, std::string readDefault = "",
                      WhenAbsent whenAbsent = WhenAbsent::ReadDefault);
-  // The key as stored.
-  const std::string& name() const { return name_; }
   // What Get returns when the key is absent or holds another type.
   const std::string& readDefault() const { return readDefault_; }
   // The stored string, or readDefault() (stored first when absent and the key
@@ -100,53 +89,30 @@ class StringKey {
   std::string GetOr(std::string_view fallback) const;
   // Stores `value` (replacing a value of any type).
   void Set(std::string_view value) const;
-  // True when the key holds a value of any type.
-  bool Has() const;
-  // Removes the key.
-  void Delete() const;
 
  private:
-  std::string name_;
   std::string readDefault_;
   WhenAbsent whenAbsent_;
 };
 
 // A flag stored as the string "yes" (purchases, navigation hand-overs).
-class YesFlag {
+class YesFlag : public StoredKey {
  public:
-  explicit YesFlag(std::string name);
-  // The key as stored.
-  const std::string& name() const { return name_; }
+  explicit YesFlag(std::string name) : StoredKey(std::move(name)) {}
   // True when the key holds exactly the string "yes".
   bool IsSet() const;
   // Stores "yes".
   void Set() const;
-  // True when the key holds any value (set or not).
-  bool Has() const;
-  // Removes the key (the flag reads as not set).
-  void Delete() const;
-
- private:
-  std::string name_;
 };
 
 // A flag stored as the int 1 (privacy acceptance, race reward unlocks).
-class OneFlag {
+class OneFlag : public StoredKey {
  public:
-  explicit OneFlag(std::string name);
-  // The key as stored.
-  const std::string& name() const { return name_; }
+  explicit OneFlag(std::string name) : StoredKey(std::move(name)) {}
   // True when the key holds exactly the int 1.
   bool IsSet() const;
   // Stores the int 1.
   void Set() const;
-  // True when the key holds any value (set or not).
-  bool Has() const;
-  // Removes the key (the flag reads as not set).
-  void Delete() const;
-
- private:
-  std::string name_;
 };
 
 // The text of a set YesFlag.
