@@ -86,14 +86,19 @@ void GameObject::SetActive(bool active) {
 }
 
 namespace detail {
-std::vector<GameObject*> SearchableObjects(bool includeInactive) {
-  std::vector<GameObject*> out;
+GameObject* VisitSearchable(bool includeInactive, bool (*visit)(GameObject*, void*),
+                            void* context) {
   Runtime* rt = Runtime::Current();
-  if (!rt) return out;
-  for (Scene* scene : {rt->activeScene(), rt->persistentScene()})
-    for (const auto& o : scene->objects())
-      if (includeInactive || o->activeInHierarchy()) out.push_back(o.get());
-  return out;
+  if (!rt) return nullptr;
+  for (Scene* scene : {rt->activeScene(), rt->persistentScene()}) {
+    // By index: a visit may create objects (they are seen too).
+    const auto& objects = scene->objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject* o = objects[i].get();
+      if ((includeInactive || o->activeInHierarchy()) && visit(o, context)) return o;
+    }
+  }
+  return nullptr;
 }
 }  // namespace detail
 
@@ -108,29 +113,27 @@ GameObject* GameObject::Find(std::string_view path, bool includeInactive) {
     start = slash + 1;
   }
   if (parts.empty()) return nullptr;
-  for (GameObject* o : detail::SearchableObjects(includeInactive)) {
-    if (o->name != parts.back()) continue;
+  return detail::FindSearchable(includeInactive, [&](GameObject* o) {
+    if (o->name != parts.back()) return false;
     const Transform* t = o->transform_;
-    bool match = true;
-    for (int i = int(parts.size()) - 2; i >= 0 && match; --i) {
+    for (int i = int(parts.size()) - 2; i >= 0; --i) {
       t = t->parent();
-      match = t && t->gameObject()->name == parts[size_t(i)];
+      if (!t || t->gameObject()->name != parts[size_t(i)]) return false;
     }
-    if (match) return o;
-  }
-  return nullptr;
+    return true;
+  });
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  for (GameObject* o : detail::SearchableObjects(false))
-    if (o->tag == tag) return o;
-  return nullptr;
+  return detail::FindSearchable(false, [&](GameObject* o) { return o->tag == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for (GameObject* o : detail::SearchableObjects(false))
+  detail::FindSearchable(false, [&](GameObject* o) {
     if (o->tag == tag) out.push_back(o);
+    return false;
+  });
   return out;
 }
 

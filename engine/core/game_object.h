@@ -123,8 +123,17 @@ template <class T> T* Instantiate(const T* component);
 // Template bodies.
 
 namespace detail {
-// All component lists of live objects, for the scene-wide type lookups.
-std::vector<GameObject*> SearchableObjects(bool includeInactive);
+// Calls `visit` for each object of the active scene, then of the objects kept
+// across loads, in creation order, until it returns true; returns that object.
+// Inactive objects are skipped unless includeInactive.
+GameObject* VisitSearchable(bool includeInactive, bool (*visit)(GameObject*, void*), void* context);
+template <class F>
+GameObject* FindSearchable(bool includeInactive, F&& predicate) {
+  return VisitSearchable(
+      includeInactive,
+      [](GameObject* o, void* c) { return (*static_cast<std::remove_reference_t<F>*>(c))(o); },
+      &predicate);
+}
 }  // namespace detail
 
 template <class T>
@@ -170,16 +179,22 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  for (GameObject* object : detail::SearchableObjects(includeInactive))
-    if (T* t = object->GetComponent<T>()) return t;
-  return nullptr;
+  T* found = nullptr;
+  detail::FindSearchable(includeInactive, [&](GameObject* object) {
+    found = object->GetComponent<T>();
+    return found != nullptr;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (GameObject* object : detail::SearchableObjects(includeInactive))
-    for (T* t : object->GetComponents<T>()) out.push_back(t);
+  detail::FindSearchable(includeInactive, [&](GameObject* object) {
+    for (const auto& c : object->components())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return false;
+  });
   return out;
 }
 
