@@ -1,6 +1,7 @@
 // Start-up, the main loop and shut-down.
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/prefs_flush.h"
+#include "app/presentation.h"
 #include "app/scenario.h"
 #include "content/content.h"
 #include "engine/core/log.h"
@@ -18,6 +20,9 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/log_file.h"
+#include "engine/platform/window.h"
+#include "engine/render/screen_capture.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/prefs.h"
 
@@ -68,6 +73,24 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   engine::Random::InitState(o.seed.value_or(engine::RandomSource::kDefaultSeed));
   engine::Input::Reset();
 
+  const std::string dataDir =
+      o.dataDir.empty() ? engine::DefaultPrefsDirectory().string() : o.dataDir;
+  // The window (a null one when headless), renderer, interface and sound.
+  engine::WindowSettings windowSettings;
+  windowSettings.fullscreen = o.fullscreen;
+  windowSettings.vsync = engine::ParseVSyncMode(o.vsync).value_or(engine::VSyncMode::On);
+  Presentation presentation;
+  std::string openError;
+  if (!presentation.Open(o.headless, windowSettings,
+                         {std::string("Grid Rush ") + Version(), "Data folder: " + dataDir,
+                          "Log folder: " + engine::LogFile::DefaultDirectory().string(),
+                          "Screenshots (F12): " + engine::ScreenCapture::directory().string()},
+                         openError)) {
+    err << "gridrush: " << openError << " (--headless runs without a window)\n";
+    return 1;
+  }
+  presentation.JoinBeforeInput(runtime);
+
   // Scenario first: its steps feed the input that the input system reads next.
   std::unique_ptr<Scenario> scenario;
   if (!o.script.empty()) {
@@ -82,15 +105,11 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   engine::InputSystem input;
   runtime.AddSystem(&input);
+  presentation.JoinAfterInput(runtime);
 
-  const std::string dataDir =
-      o.dataDir.empty() ? engine::DefaultPrefsDirectory().string() : o.dataDir;
   engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
   PrefsFlush prefsFlush;
   runtime.AddSystem(&prefsFlush);
-
-  if (!o.headless)
-    engine::Log::Info("Grid Rush has no window or sound yet: running headless");
 
   stopRequested = false;
   std::signal(SIGINT, OnStopSignal);
@@ -104,12 +123,22 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const auto frameLength = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(kHeadlessFrameSeconds));
   auto nextFrame = Clock::now();
+  auto lastFrame = Clock::now();
   while (!runtime.quitRequested()) {
+    double frameSeconds = kHeadlessFrameSeconds;
     if (!o.headless) {
-      nextFrame += frameLength;
-      std::this_thread::sleep_until(nextFrame);
+      // With vsync the swap keeps the pace; without it, at most 60 frames a second.
+      if (windowSettings.vsync == engine::VSyncMode::Off) {
+        nextFrame = std::max(nextFrame + frameLength, Clock::now() - frameLength);
+        std::this_thread::sleep_until(nextFrame);
+      }
+      const auto now = Clock::now();
+      if (frames > 0) frameSeconds = std::chrono::duration<double>(now - lastFrame).count();
+      lastFrame = now;
     }
-    runtime.Tick(kHeadlessFrameSeconds);
+    if (!o.screenshot.empty() && o.frames && frames + 1 == *o.frames)
+      engine::ScreenCapture::CaptureScreenshot(o.screenshot);
+    runtime.Tick(frameSeconds);
     ++frames;
     if (o.frames && frames >= *o.frames) break;
     if (scenario && scenario->finished() && !o.frames) break;
@@ -121,6 +150,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   runtime.RemoveSystem(&prefsFlush);
+  presentation.Leave(runtime);
   runtime.RemoveSystem(&input);
   if (scenario) runtime.RemoveSystem(scenario.get());
   return runtime.exitCode();

@@ -93,11 +93,29 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--script needs a file";
         return r;
       }
+    } else if (name == "--fullscreen" || name == "--windowed") {
+      bool on = false;
+      if (!flag(on)) return r;
+      o.fullscreen = name == "--fullscreen";
+    } else if (name == "--vsync") {
+      if (!takeValue(o.vsync)) return r;
+      if (o.vsync != "off" && o.vsync != "on" && o.vsync != "adaptive") {
+        r.error = "--vsync is off, on or adaptive, not '" + o.vsync + "'";
+        return r;
+      }
+    } else if (name == "--screenshot") {
+      if (!takeValue(o.screenshot)) return r;
+      if (o.screenshot.empty()) {
+        r.error = "--screenshot needs a file";
+        return r;
+      }
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
     }
   }
+  if (!o.screenshot.empty() && !o.frames) r.error = "--screenshot needs --frames N (the frame to save)";
+  else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window: drop --headless";
   return r;
 }
 
@@ -113,7 +131,12 @@ void PrintUsage(std::ostream& out) {
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     keep stored preferences in DIR\n"
          "                     (default: $XDG_DATA_HOME/gridrush or ~/.local/share/gridrush)\n"
-         "  --script FILE      run a scenario: one JSON object per line (see README)\n";
+         "  --script FILE      run a scenario: one JSON object per line (see README)\n"
+         "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
+         "  --windowed         start in a window (the default)\n"
+         "  --vsync MODE       off, on (default) or adaptive\n"
+         "  --screenshot FILE  save the last frame of a --frames run as a PNG\n"
+         "                     (F12 saves one while playing)\n";
 }
 
 }  // namespace app

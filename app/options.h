@@ -19,6 +19,9 @@ struct Options {
   std::optional<long> frames;        // stop after this many frames
   std::string dataDir;               // empty: the default data folder
   std::string script;                // scenario file, one JSON object per line
+  bool fullscreen = false;           // desktop fullscreen (--fullscreen; --windowed turns it off)
+  std::string vsync = "on";          // "off", "on" or "adaptive"
+  std::string screenshot;            // PNG of the last frame of a --frames run
 };
 
 struct ParseResult {

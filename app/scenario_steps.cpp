@@ -13,6 +13,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/ui_probe.h"
 
 namespace app {
 namespace {
@@ -237,6 +238,24 @@ void RegisterStandardSteps(Scenario& s) {
                                             {"activeInHierarchy", o->activeInHierarchy()}};
                               return Json{{"object", name}, {"found", false}};
                             }});
+  // --- the interface ---
+  // A click in the middle of the named interface object, as real input.
+  s.RegisterAction("click", {[](const Json& j) { return NeedText(j, "object"); },
+                             [](const Json& j) {
+                               const std::string name = j["object"].get<std::string>();
+                               std::string error;
+                               if (!engine::UiProbe::Click(name, error))
+                                 engine::Log::Error("The scenario can't click '" + name + "': " + error);
+                             }});
+  // The text the named object shows (its text, text field, or first text below it).
+  s.RegisterProbe("text", {[](const Json& j) { return NeedText(j, "object"); },
+                           [](const Json& j) {
+                             const std::string name = j["object"].get<std::string>();
+                             const auto text = engine::UiProbe::TextOf(name);
+                             Json out{{"object", name}, {"found", text.has_value()}};
+                             out["text"] = text ? Json(*text) : Json(nullptr);
+                             return out;
+                           }});
   s.RegisterProbe("time_scale", {nullptr, [](const Json&) {
                                    return Json{{"value", engine::Time::timeScale()}};
                                  }});

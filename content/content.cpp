@@ -2,12 +2,26 @@
 #include "content/content.h"
 
 #include "content/scenes/demo_scene.h"
+#include "content/scenes/widget_demo_scene.h"
+#include "content/scenes/race_scene.h"
+#include "content/tracks/track_catalog.h"
+#include "content/vehicles/vehicle_catalog.h"
 #include "engine/core/scene.h"
+#include "src/control/opponent_control.h"
 
 namespace content {
 
 void RegisterAll() {
   engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
+  engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);
+  // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
+  for (const TrackDefinition& track : Tracks())
+    engine::SceneManager::Register(track.scene, [&track](engine::Scene& s) { BuildRaceScene(track, s); });
+
+  // The vehicles under "PlayerVehicles/", the racers' names, and the AI driver
+  // a racer gets when it is handed to the computer.
+  RegisterVehicles();
+  game::InstallOpponentControl();
 }
 
 }  // namespace content

@@ -158,6 +158,10 @@ TrackPose TrackLayout::TimeTrialStart() const {
   return PoseAt(-(8.0f + 5.0f * float(definition_.gridSlots) + 60.0f), 0, 0.6f);
 }
 
+float TrackLayout::FinishDistance() const {
+  return -(8.0f + 5.0f * float(definition_.gridSlots) + 2.0f);
+}
+
 std::vector<BrakeZone> TrackLayout::BrakeZones(float topSpeed, float lateralGrip) const {
   std::vector<BrakeZone> zones;
   const int m = int(samples_.size());

@@ -52,6 +52,10 @@ class TrackLayout {
   std::vector<TrackPose> GridSlots() const;
   // Where a time trial's run-up begins, behind the grid.
   TrackPose TimeTrialStart() const;
+  // Where the finish line stands, metres along the lap (negative: behind the
+  // start line). It lies behind the last grid slot, so a standing start never
+  // crosses it and a one-lap race ends just before the grid.
+  float FinishDistance() const;
   // Brake zones before corners that need slowing from `topSpeed` (m/s) with
   // a grip of `lateralGrip` (in g).
   std::vector<BrakeZone> BrakeZones(float topSpeed = 60.0f, float lateralGrip = 1.0f) const;

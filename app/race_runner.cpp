@@ -1,0 +1,259 @@
+// Headless races: stored choices, the race watcher, the results table and a
+// whole race run in-process.
+#include "app/race_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "content/content.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_store.h"
+#include "src/control/opponent_control.h"
+#include "src/core/race_enums.h"
+#include "src/menus/stored_keys.h"
+#include "src/race/race_hooks.h"
+#include "src/race/race_manager.h"
+#include "src/race/race_scene.h"
+#include "src/race/statistics.h"
+#include "src/race/progress_tracker.h"
+
+namespace app {
+namespace {
+
+constexpr char kNoPlayerVehicle[] = "Please add a player vehicle!";
+// A racer below this speed counts as standing still (m/s).
+constexpr float kStillSpeed = 1.0f;
+// A move this far in one frame is a respawn, not driving (metres).
+constexpr float kJump = 12.0f;
+
+std::string KnockoutWord(game::RaceType type) {
+  switch (type) {
+    case game::RaceType::Elimination: return "Eliminated";
+    case game::RaceType::LapKnockout: return "Knocked out";
+    default: return "Timed out";
+  }
+}
+
+}  // namespace
+
+void StoreRaceChoices(const RaceSetup& setup) {
+  namespace keys = game::stored;
+  auto text = [](const game::stored::StringKey& key, const std::string& value) {
+    if (value.empty())
+      engine::Prefs::DeleteKey(key.name());
+    else
+      engine::Prefs::SetString(key.name(), value);
+  };
+  text(keys::ChosenRaceType, setup.raceType);
+  text(keys::PlayerVehicle, setup.vehicle);
+  text(keys::ChosenAiDifficulty, setup.difficulty);
+  text(keys::SceneToLoad, setup.scene);
+  if (setup.opponents >= 0)
+    engine::Prefs::SetInt(keys::Opponents.name(), setup.opponents);
+  else
+    engine::Prefs::DeleteKey(keys::Opponents.name());
+}
+
+RaceWatcher::RaceWatcher(bool waitForEveryone, float timeLimit)
+    : waitForEveryone_(waitForEveryone), timeLimit_(timeLimit), noPlayerVehicle_(std::make_shared<bool>(false)) {
+  std::weak_ptr<bool> flag = noPlayerVehicle_;
+  logSink_ = engine::Log::AddSink([flag](const engine::LogLine& line) {
+    if (line.text == kNoPlayerVehicle)
+      if (auto f = flag.lock()) *f = true;
+  });
+}
+
+RaceWatcher::~RaceWatcher() { engine::Log::RemoveSink(logSink_); }
+
+void RaceWatcher::EndFrame() {
+  if (done_) return;
+  if (*noPlayerVehicle_) {
+    done_ = true;
+    return;
+  }
+  game::RaceManager* race = game::RaceManager::instance.get();
+  if (!race) return;
+
+  // The player's car drives itself, as after a finish.
+  if (!handedToAi_) {
+    if (game::Statistics* player = game::PlayerRacer()) {
+      handedToAi_ = true;
+      if (auto* input = game::AsBehaviour(game::FindHookOn<game::PlayerDriver>(player->gameObject())))
+        input->SetEnabled(false);
+      player->AIMode();
+      if (auto* driver = player->GetComponent<game::OpponentControl>()) driver->SetDifficulty(race->aiDifficulty);
+    }
+  }
+  if (!race->raceStarted) return;
+  const float now = engine::Time::timeSinceLevelLoad();
+  if (startedAt_ < 0) startedAt_ = now;
+  const float raceTime = now - startedAt_;
+  const float dt = engine::Time::deltaTime();
+
+  bool everyoneDone = true;
+  for (game::Statistics* s : game::AllRacers()) {
+    Follow& f = follows_[s->gameObject()->GetInstanceID()];
+    const engine::Vector3 at = s->transform()->position();
+    const bool out = s->finishedRace || s->knockedOut;
+    if (s->knockedOut && f.outAt < 0) f.outAt = raceTime;
+    everyoneDone = everyoneDone && out;
+    if (f.seen && (at - f.lastPosition).magnitude() > kJump) {
+      if (f.respawns > 0) {
+        const float gap = raceTime - f.lastRespawn;
+        f.shortestGap = f.respawns == 1 ? gap : std::min(f.shortestGap, gap);
+      }
+      ++f.respawns;
+      f.lastRespawn = raceTime;
+      f.stuck = 0;  // put back: a new start
+    }
+    f.lastPosition = at;
+    f.seen = true;
+    if (const auto* progress = s->GetComponent<game::ProgressTracker>()) {
+      // Off the track's heading: a spin (or a car turned round after a crash).
+      const float off = engine::Vector3::Angle(s->transform()->forward(), progress->progressPoint().direction);
+      if (!f.spinning && off > 60.0f && !out) {
+        f.spinning = true;
+        ++f.spins;
+      } else if (f.spinning && off < 30.0f) {
+        f.spinning = false;
+      }
+    }
+    const auto* body = s->GetComponent<engine::Rigidbody>();
+    if (!out && body && body->speed() < kStillSpeed) {
+      f.stuck += dt;
+      f.longestStuck = std::max(f.longestStuck, f.stuck);
+    } else {
+      f.stuck = 0;
+    }
+  }
+  game::Statistics* player = game::PlayerRacer();
+  const bool playerDone = race->raceCompleted || (player && player->knockedOut);
+  if (waitForEveryone_ ? everyoneDone : playerDone) done_ = true;
+  if (raceTime > timeLimit_) {
+    timedOut_ = true;
+    done_ = true;
+  }
+}
+
+RaceOutcome RaceWatcher::Outcome() const {
+  RaceOutcome o;
+  o.noPlayerVehicle = *noPlayerVehicle_;
+  o.timedOut = timedOut_;
+  game::RaceManager* race = game::RaceManager::instance.get();
+  if (!race) return o;
+  o.started = race->raceStarted;
+  if (startedAt_ >= 0) o.raceSeconds = engine::Time::timeSinceLevelLoad() - startedAt_;
+  game::Statistics* player = game::PlayerRacer();
+  o.playerDone = race->raceCompleted || (player && player->knockedOut);
+  o.everyoneDone = true;
+
+  struct Entry {
+    RacerResult r;
+    int group;      // finished, racing, out
+    float order;    // within the group
+  };
+  std::vector<Entry> entries;
+  for (game::Statistics* s : game::AllRacers()) {
+    Entry e;
+    RacerResult& r = e.r;
+    r.name = s->racerDetails.racerName;
+    r.vehicle = s->racerDetails.vehicleName;
+    r.player = s->IsPlayer();
+    r.bestLap = s->bestLapTime;
+    r.bestLapSeconds = s->bestLapClock();
+    r.totalTime = s->totalRaceTime;
+    r.totalSeconds = s->raceClock();
+    if (auto* progress = s->GetComponent<game::ProgressTracker>()) r.completion = progress->raceCompletion;
+    auto it = follows_.find(s->gameObject()->GetInstanceID());
+    if (it != follows_.end()) {
+      r.respawns = it->second.respawns;
+      r.longestStuck = it->second.longestStuck;
+      r.shortestRespawnGap = it->second.shortestGap;
+      r.spins = it->second.spins;
+    }
+    if (s->knockedOut) {
+      r.status = KnockoutWord(race->_raceType);
+      e.group = 2;
+      // The later a racer went out, the better its place.
+      e.order = it != follows_.end() ? -it->second.outAt : 0;
+    } else if (s->finishedRace) {
+      r.status = "Finished";
+      e.group = 0;
+      e.order = float(s->rank);
+    } else {
+      r.status = "Racing";
+      e.group = 1;
+      e.order = -r.completion;
+      o.everyoneDone = false;
+    }
+    entries.push_back(std::move(e));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.group != b.group ? a.group < b.group : a.order < b.order;
+  });
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].r.position = int(i) + 1;
+    o.results.push_back(std::move(entries[i].r));
+  }
+  return o;
+}
+
+void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-4s %-18s %-10s %-9s %s\n", "Pos", "Name", "Vehicle", "Best lap",
+                "Time / status");
+  out << line;
+  for (const RacerResult& r : outcome.results) {
+    std::string last;
+    if (r.status == "Finished") {
+      last = r.totalTime;
+    } else if (r.status == "Racing") {
+      char pct[32];
+      std::snprintf(pct, sizeof pct, "Racing (%.0f%%)", r.completion);
+      last = pct;
+    } else {
+      last = r.status;
+    }
+    std::snprintf(line, sizeof line, "%-4d %-18s %-10s %-9s %s\n", r.position,
+                  (r.name + (r.player ? " *" : "")).c_str(), r.vehicle.c_str(),
+                  r.bestLap.empty() || r.bestLapSeconds == 0 ? "-" : r.bestLap.c_str(), last.c_str());
+    out << line;
+  }
+}
+
+RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
+                            double frameSeconds, long* framesRun) {
+  engine::Runtime runtime;
+  engine::Random::InitState(seed);
+  engine::Input::Reset();
+  engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+  content::RegisterAll();
+  StoreRaceChoices(setup);
+  engine::PhysicsWorld physics;
+  runtime.AddSystem(&physics);
+  RaceWatcher watcher(waitForEveryone);
+  runtime.AddSystem(&watcher);
+  long frames = 0;
+  if (runtime.LoadSceneNow(setup.scene)) {
+    while (!watcher.done()) {
+      runtime.Tick(frameSeconds);
+      ++frames;
+    }
+  }
+  RaceOutcome outcome = watcher.Outcome();
+  runtime.RemoveSystem(&watcher);
+  runtime.RemoveSystem(&physics);
+  if (framesRun) *framesRun = frames;
+  return outcome;
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// Headless races: the stored choices a race scene loads, a watcher that hands
+// the player's car to the AI, follows every racer (respawns, time spent stuck)
+// and says when the player's race is over, and the results table.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/vector.h"
+
+namespace app {
+
+// What a headless race is asked for.
+struct RaceSetup {
+  std::string scene;        // a race scene (a track's scene name)
+  std::string raceType;     // a race type's name; empty keeps the scene's own
+  int opponents = -1;       // -1 keeps the scene's own count
+  std::string vehicle;      // the player's vehicle; empty keeps the scene's default
+  std::string difficulty;   // "Easy", "Medium", "Hard"; empty keeps the drivers' own
+};
+
+// Stores the race choices the race scene's DataLoader reads ("RaceType",
+// "Opponents", "PlayerVehicle", "AiDifficulty", "SceneToLoad"). Choices not
+// asked for are removed, so a stored choice from another run does not leak in.
+void StoreRaceChoices(const RaceSetup& setup);
+
+// One line of the results.
+struct RacerResult {
+  int position = 0;                 // 1 = winner
+  std::string name, vehicle;
+  std::string bestLap, totalTime;   // "mm:ss:hh"; empty when none
+  float bestLapSeconds = 0;         // 0: no lap closed
+  float totalSeconds = 0;           // race clock at the finish (or now)
+  // "Finished", "Knocked out", "Eliminated", "Timed out" or "Racing".
+  std::string status;
+  float completion = 0;             // percent of the race
+  bool player = false;
+  int respawns = 0;                 // times put back on the track
+  float longestStuck = 0;           // longest stretch below 1 m/s while racing, seconds
+  float shortestRespawnGap = 0;     // least time between two respawns, s (0: fewer than two)
+  int spins = 0;                    // times it turned more than 60 degrees off the track's heading
+};
+
+struct RaceOutcome {
+  bool started = false;             // the racers were released
+  bool playerDone = false;          // the player's race is over (finished or out)
+  bool everyoneDone = false;        // every racer has finished or is out
+  bool timedOut = false;            // the run gave up waiting
+  bool noPlayerVehicle = false;     // the race could not start
+  float raceSeconds = 0;            // game seconds since the racers were released
+  std::vector<RacerResult> results; // by position
+};
+
+// Watches the active race scene from frame to frame (add it to the runtime).
+class RaceWatcher final : public engine::System {
+ public:
+  // With `waitForEveryone`, done() waits until every racer has finished or is
+  // out, not only the player. The watcher gives up after `timeLimit` seconds
+  // of racing.
+  explicit RaceWatcher(bool waitForEveryone = false, float timeLimit = 1200.0f);
+  ~RaceWatcher() override;
+  RaceWatcher(const RaceWatcher&) = delete;
+  RaceWatcher& operator=(const RaceWatcher&) = delete;
+
+  void EndFrame() override;
+
+  // The race has ended as asked, could not start, or ran out of time.
+  bool done() const { return done_; }
+  // The standings and each racer's record now.
+  RaceOutcome Outcome() const;
+
+ private:
+  struct Follow {
+    engine::Vector3 lastPosition;
+    bool seen = false;
+    int respawns = 0;
+    float lastRespawn = -1;
+    float shortestGap = 0;
+    float stuck = 0, longestStuck = 0;
+    float outAt = -1;  // race time of the knock-out
+    int spins = 0;
+    bool spinning = false;
+  };
+  bool waitForEveryone_;
+  float timeLimit_;
+  bool done_ = false;
+  bool timedOut_ = false;
+  bool handedToAi_ = false;
+  float startedAt_ = -1;
+  int logSink_ = 0;
+  std::shared_ptr<bool> noPlayerVehicle_;
+  std::map<int, Follow> follows_;  // by the racer's instance id
+};
+
+// The results table: position, name, vehicle, best lap, total time or status.
+void PrintResults(std::ostream& out, const RaceOutcome& outcome);
+
+// Runs a whole race in this process (tests and the benchmark): a runtime with
+// physics and in-memory stored preferences, the shared random stream seeded
+// with `seed`, frames of `frameSeconds` until the watcher is done.
+// `framesRun`, when given, receives the number of frames.
+RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
+                            double frameSeconds = 1.0 / 60.0, long* framesRun = nullptr);
+
+}  // namespace app

@@ -1,0 +1,124 @@
+// Race scene assembly: the race's managers on their objects, wired to the
+// track's markers, with the vehicles and the sounds they use.
+#include "content/scenes/race_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "content/tracks/track_builder.h"
+#include "content/tracks/track_catalog.h"
+#include "content/vehicles/vehicle_catalog.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_synth.h"
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
+#include "src/race/checkpoint.h"
+#include "src/race/data_loader.h"
+#include "src/race/race_finish_controller.h"
+#include "src/race/race_manager.h"
+#include "src/race/rank_manager.h"
+#include "src/race/sound_manager.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+// The race's sounds, made once for the run.
+struct RaceSounds {
+  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash;
+  std::vector<std::shared_ptr<engine::AudioClip>> music;
+};
+const RaceSounds& Sounds() {
+  static const RaceSounds sounds = [] {
+    RaceSounds s;
+    s.countdown = engine::AudioSynth::CountdownBeep();
+    s.start = engine::AudioSynth::StartHorn();
+    s.checkpoint = engine::AudioSynth::Chime();
+    s.speedTrap = engine::AudioSynth::Chime();
+    s.cheer = engine::AudioSynth::Cheer();
+    s.crash = engine::AudioSynth::Crash();
+    s.music = {engine::AudioSynth::RaceMusicLoop(), engine::AudioSynth::MenuMusicLoop()};
+    return s;
+  }();
+  return sounds;
+}
+
+void AddSoundManager() {
+  GameObject* o = GameObject::Create("SoundManager");
+  auto* source = o->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  auto* sound = o->AddComponent<game::SoundManager>();
+  const RaceSounds& clips = Sounds();
+  sound->defaultSounds = {clips.countdown, clips.start, clips.checkpoint, clips.speedTrap};
+  sound->additionalGameSounds = {{"Cheer", clips.cheer}, {"Crash", clips.crash}};
+  sound->musicStart = game::SoundManager::MusicStart::BeforeCountdown;
+  sound->playMode = game::SoundManager::PlayMode::Order;
+  sound->backgroundMusic = clips.music;
+}
+
+// Checkpoints get their kind and bonus from the track file, in lap order.
+void MarkCheckpoints(const TrackDefinition& track, const TrackObjects& objects) {
+  engine::Transform* parent = objects.checkpointContainer->transform();
+  parent->gameObject()->AddComponent<game::CheckpointContainer>();
+  for (int i = 0; i < parent->childCount() && i < int(track.checkpoints.size()); ++i) {
+    const TrackCheckpoint& c = track.checkpoints[size_t(i)];
+    auto* checkpoint = parent->GetChild(i)->gameObject()->AddComponent<game::Checkpoint>();
+    checkpoint->checkpointType = c.kind == TrackCheckpoint::Kind::TimeCheckpoint
+                                     ? game::Checkpoint::CheckpointType::TimeCheckpoint
+                                     : game::Checkpoint::CheckpointType::Speedtrap;
+    checkpoint->timeToAdd = c.timeToAdd;
+  }
+}
+
+}  // namespace
+
+std::vector<game::RaceRewards> RaceRewardsFor(const TrackDefinition& track) {
+  // Later tracks pay more; the podium only.
+  const float scale = 1.0f + 0.25f * float(std::max(0, track.order - 1));
+  std::vector<game::RaceRewards> rewards;
+  for (int coins : {3000, 2000, 1000}) rewards.push_back({int(std::lround(coins * scale)), "", ""});
+  return rewards;
+}
+
+void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
+  // The track and its race triggers.
+  const TrackObjects objects = BuildTrack(track);
+  MarkCheckpoints(track, objects);
+  objects.finishLine->AddComponent<game::RaceFinishController>();
+
+  // The race manager, with the player's stored choices loaded on creation.
+  GameObject* raceObject = GameObject::Create("RaceManager");
+  auto* race = raceObject->AddComponent<game::RaceManager>();
+  race->loadRacePreferences = true;
+  race->totalLaps = track.laps;
+  race->totalRacers = track.opponents + 1;
+  race->pathContainer = objects.pathContainer;
+  race->spawnpointContainer = objects.spawnpointContainer;
+  race->checkpointContainer = objects.checkpointContainer;
+  race->timeTrialStartPoint = objects.timeTrialStartPoint;
+  race->playerCar = engine::Resources::Load(std::string(kVehicleFolder) + kDefaultPlayerVehicle);
+  for (const std::string& name : OpponentCarNames())
+    if (GameObject* car = engine::Resources::Load(kVehicleFolder + name)) race->opponentCars.push_back(car);
+  race->raceRewards = RaceRewardsFor(track);
+  raceObject->AddComponent<game::DataLoader>();
+  // The replay manager joins this object when replays exist.
+
+  GameObject::Create("RankManager")->AddComponent<game::RankManager>();
+  AddSoundManager();
+
+  // Places of the race HUD and the camera manager, with the trackside
+  // camera points the cinematic camera cuts between.
+  GameObject::Create("RaceUI");
+  GameObject* cameras = GameObject::Create("CameraManager");
+  objects.cameraPointContainer->transform()->SetParent(cameras->transform(), true);
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>()->intensity = 1.1f;
+}
+
+}  // namespace content

@@ -1,0 +1,143 @@
+// Triangle collection for generated meshes.
+#include "content/tracks/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/mathf.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh.h"
+
+namespace content {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+Vector3 FrontNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+  Vector3 n = Vector3::Cross(b - a, c - a);
+  float m = n.magnitude();
+  return m > 1e-12f ? n / m : Vector3::zero;
+}
+
+MeshBuilder::MeshBuilder(int slots) : slots_(size_t(std::max(1, slots))) {}
+
+int MeshBuilder::Vertex(const Vector3& position, const Vector3& normal, const Vector2& uv) {
+  vertices_.push_back(position);
+  normals_.push_back(normal);
+  uvs_.push_back(uv);
+  return int(vertices_.size()) - 1;
+}
+
+void MeshBuilder::Triangle(int a, int b, int c, int slot) {
+  auto& list = slots_[size_t(std::clamp(slot, 0, int(slots_.size()) - 1))];
+  list.insert(list.end(), {a, b, c});
+}
+
+void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       int slot, float uvScale) {
+  const Vector3 n = FrontNormal(a, b, c);
+  const float w = (d - a).magnitude() * uvScale, h = (b - a).magnitude() * uvScale;
+  const int i = Vertex(a, n, {0, 0});
+  Vertex(b, n, {0, h});
+  Vertex(c, n, {w, h});
+  Vertex(d, n, {w, 0});
+  Triangle(i, i + 1, i + 2, slot);
+  Triangle(i, i + 2, i + 3, slot);
+}
+
+void MeshBuilder::Box(const Vector3& center, const Vector3& size, const Quaternion& rotation,
+                      int slot) {
+  const Vector3 h = size * 0.5f;
+  auto p = [&](float x, float y, float z) {
+    return center + rotation * Vector3(x * h.x, y * h.y, z * h.z);
+  };
+  // Each face seen from outside: bottom-left, top-left, top-right, bottom-right.
+  Quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), slot);  // back
+  Quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), slot);      // front
+  Quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), slot);  // left
+  Quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), slot);      // right
+  Quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), slot);      // top
+  Quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), slot);  // bottom
+}
+
+void MeshBuilder::Cylinder(const Vector3& base, float radius, float height, int segments,
+                           int slot) {
+  segments = std::max(3, segments);
+  const Vector3 top = base + Vector3::up * height;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = 2 * engine::Mathf::PI * float(s) / float(segments);
+    const float a1 = 2 * engine::Mathf::PI * float(s + 1) / float(segments);
+    const Vector3 r0(std::sin(a0) * radius, 0, std::cos(a0) * radius);
+    const Vector3 r1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+    // Going round clockwise seen from above, so the outside faces outwards.
+    Quad(base + r1, top + r1, top + r0, base + r0, slot);
+    const int c = Vertex(top, Vector3::up, {0.5f, 0.5f});
+    const int i0 = Vertex(top + r0, Vector3::up, {0, 0});
+    const int i1 = Vertex(top + r1, Vector3::up, {1, 0});
+    Triangle(c, i0, i1, slot);
+  }
+}
+
+void MeshBuilder::Wheel(const Vector3& center, float radius, float width, int segments, int slot) {
+  segments = std::max(3, segments);
+  const Vector3 side = Vector3::right * (width * 0.5f);
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = 2 * engine::Mathf::PI * float(s) / float(segments);
+    const float a1 = 2 * engine::Mathf::PI * float(s + 1) / float(segments);
+    const Vector3 r0(0, std::cos(a0) * radius, std::sin(a0) * radius);
+    const Vector3 r1(0, std::cos(a1) * radius, std::sin(a1) * radius);
+    const Vector3 out = ((r0 + r1) * 0.5f).normalized();
+    // The tread, then a face on each side.
+    const Vector3 p[4] = {center - side + r0, center + side + r0, center + side + r1, center - side + r1};
+    if (Vector3::Dot(FrontNormal(p[0], p[1], p[2]), out) >= 0)
+      Quad(p[0], p[1], p[2], p[3], slot);
+    else
+      Quad(p[3], p[2], p[1], p[0], slot);
+    for (float k : {-1.0f, 1.0f}) {
+      const Vector3 c = center + side * k;
+      int i = Vertex(c, Vector3::right * k, {0.5f, 0.5f});
+      int j = Vertex(c + r0, Vector3::right * k, {0, 0});
+      int l = Vertex(c + r1, Vector3::right * k, {1, 0});
+      if (Vector3::Dot(FrontNormal(c, c + r0, c + r1), Vector3::right * k) >= 0)
+        Triangle(i, j, l, slot);
+      else
+        Triangle(i, l, j, slot);
+    }
+  }
+}
+
+void MeshBuilder::Cone(const Vector3& base, float radius, float height, int segments, int slot) {
+  segments = std::max(3, segments);
+  const Vector3 apex = base + Vector3::up * height;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = 2 * engine::Mathf::PI * float(s) / float(segments);
+    const float a1 = 2 * engine::Mathf::PI * float(s + 1) / float(segments);
+    const Vector3 p0 = base + Vector3(std::sin(a0) * radius, 0, std::cos(a0) * radius);
+    const Vector3 p1 = base + Vector3(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+    const Vector3 n = FrontNormal(p1, apex, p0);
+    const int i = Vertex(p1, n, {0, 0});
+    Vertex(apex, n, {0.5f, 1});
+    Vertex(p0, n, {1, 0});
+    Triangle(i, i + 1, i + 2, slot);
+  }
+}
+
+std::shared_ptr<engine::Mesh> MeshBuilder::MakeMesh(const char* name) const {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = name;
+  mesh->SetVertices(vertices_);
+  mesh->SetNormals(normals_);
+  mesh->SetUVs(uvs_);
+  for (size_t s = 0; s < slots_.size(); ++s) mesh->SetTriangles(slots_[s], int(s));
+  return mesh;
+}
+
+std::shared_ptr<engine::CollisionMesh> MeshBuilder::MakeCollisionMesh() const {
+  auto mesh = std::make_shared<engine::CollisionMesh>();
+  mesh->vertices = vertices_;
+  for (const auto& list : slots_) mesh->triangles.insert(mesh->triangles.end(), list.begin(), list.end());
+  return mesh;
+}
+
+}  // namespace content

@@ -1,0 +1,229 @@
+// Track assembly: solid parts on the "Track" layer with their surfaces, the
+// race's markers and triggers placed along the lap from the layout.
+#include "content/tracks/track_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
+#include "engine/core/transform.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/terrain.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "packages/waypoint/waypoint_circuit.h"
+#include "src/race/brakezone.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr char kTrackLayer[] = "Track";
+
+// Trigger boxes stand this tall over the road and reach to the barriers.
+constexpr float kTriggerHeight = 6.0f;
+
+GameObject* Child(GameObject* parent, std::string name) {
+  GameObject* o = GameObject::Create(std::move(name));
+  if (parent) o->transform()->SetParent(parent->transform(), false);
+  return o;
+}
+
+GameObject* Marker(GameObject* parent, std::string name, const TrackPose& pose) {
+  GameObject* o = Child(parent, std::move(name));
+  o->transform()->SetPositionAndRotation(pose.position, pose.rotation);
+  return o;
+}
+
+std::shared_ptr<engine::PhysicMaterial> Surface(const std::string& name, float friction,
+                                                float bounce = 0.0f) {
+  auto m = std::make_shared<engine::PhysicMaterial>(name);
+  m->dynamicFriction = m->staticFriction = friction;
+  m->bounciness = bounce;
+  return m;
+}
+
+std::shared_ptr<engine::Material> Paint(Color c) { return engine::Material::Create("Standard", c); }
+
+Color SurfaceColour(const std::string& surface) {
+  if (surface == "Sand") return {0.78f, 0.70f, 0.50f};
+  if (surface == "Dirt") return {0.45f, 0.36f, 0.25f};
+  if (surface == "Concrete") return {0.62f, 0.62f, 0.60f};
+  if (surface == "Asphalt") return {0.22f, 0.22f, 0.24f};
+  return {0.30f, 0.52f, 0.24f};  // grass
+}
+
+void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
+          std::vector<std::shared_ptr<engine::Material>> materials) {
+  o->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
+}
+
+// A solid part of the track: drawn, and a triangle-mesh collider on "Track".
+GameObject* Solid(GameObject* parent, const char* name, const TrackPart& part,
+                  std::vector<std::shared_ptr<engine::Material>> materials,
+                  std::shared_ptr<engine::PhysicMaterial> surface) {
+  GameObject* o = Child(parent, name);
+  o->SetLayer(kTrackLayer);
+  Draw(o, part.mesh, std::move(materials));
+  auto* collider = o->AddComponent<engine::MeshCollider>();
+  collider->SetSharedMesh(part.collision);
+  collider->SetSharedMaterial(std::move(surface));
+  return o;
+}
+
+// A box trigger across the track at distance `d`, `length` metres along it.
+GameObject* TriggerAcross(GameObject* parent, std::string name, const TrackLayout& layout,
+                          float d, float length) {
+  const TrackSample s = layout.SampleAt(d);
+  GameObject* o = Child(parent, std::move(name));
+  o->SetLayer(kTrackLayer);
+  o->transform()->SetPositionAndRotation(s.position + Vector3::up * (kTriggerHeight * 0.5f - 1.0f),
+                                         Quaternion::LookRotation(s.forward, Vector3::up));
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({2 * BarrierOffset(layout.definition()), kTriggerHeight, length});
+  box->SetIsTrigger(true);
+  return o;
+}
+
+struct Piece {
+  float from, to;
+};
+
+// A box trigger covering the chord of a piece, from barrier to barrier.
+GameObject* TriggerAlong(GameObject* parent, std::string name, const TrackLayout& layout,
+                         const Piece& piece) {
+  const Vector3 a = layout.SampleAt(piece.from).position;
+  const Vector3 b = layout.SampleAt(piece.to).position;
+  const TrackSample mid = layout.SampleAt((piece.from + piece.to) * 0.5f);
+  Vector3 along = b - a;
+  along.y = 0;
+  const float length = along.magnitude();
+  GameObject* o = Child(parent, std::move(name));
+  o->SetLayer(kTrackLayer);
+  // Between the chord and the centre line, so a bend's box still covers the road.
+  const Vector3 centre = (a + b) * 0.25f + mid.position * 0.5f;
+  o->transform()->SetPositionAndRotation(centre + Vector3::up * (kTriggerHeight * 0.5f - 1.0f),
+                                         Quaternion::LookRotation(length > 0.1f ? along : mid.forward,
+                                                                  Vector3::up));
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({2 * BarrierOffset(layout.definition()), kTriggerHeight + std::abs(b.y - a.y),
+                length + 2.0f});
+  box->SetIsTrigger(true);
+  return o;
+}
+
+}  // namespace
+
+const TrackLayout& SharedTrackLayout(const TrackDefinition& definition) {
+  static std::map<std::string, std::unique_ptr<TrackLayout>> layouts;
+  auto& slot = layouts[definition.scene];
+  if (!slot) slot = std::make_unique<TrackLayout>(definition);
+  return *slot;
+}
+
+const TrackGeometry& SharedTrackGeometry(const TrackDefinition& definition) {
+  static std::map<std::string, std::unique_ptr<TrackGeometry>> built;
+  auto& slot = built[definition.scene];
+  if (!slot) slot = std::make_unique<TrackGeometry>(BuildTrackGeometry(SharedTrackLayout(definition)));
+  return *slot;
+}
+
+TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSettings& settings) {
+  const TrackLayout& layout = SharedTrackLayout(definition);
+  const TrackGeometry& geometry = SharedTrackGeometry(definition);
+  TrackObjects t;
+  t.root = GameObject::Create("Track");
+
+  // Solid parts and their surfaces.
+  Solid(t.root, "Road", geometry.road, {Paint(SurfaceColour(definition.roadSurface))},
+        Surface(definition.roadSurface, 0.9f));
+  Solid(t.root, "Verges", geometry.verges, {Paint(SurfaceColour(definition.offroadSurface))},
+        Surface(definition.offroadSurface, 0.6f));
+  Solid(t.root, "Barriers", geometry.barriers,
+        {Paint({0.78f, 0.12f, 0.10f}), Paint({0.92f, 0.92f, 0.90f})},
+        Surface(kBarrierMaterialName, 0.15f, 0.1f));
+  {
+    GameObject* ground = Child(t.root, "Ground");
+    ground->SetLayer(kTrackLayer);
+    ground->transform()->SetPosition(geometry.terrainOrigin);
+    ground->AddComponent<engine::Terrain>()->terrainData = geometry.terrain;
+    auto* collider = ground->AddComponent<engine::TerrainCollider>();
+    collider->terrainData = geometry.terrain;
+    collider->SetSharedMaterial(Surface(definition.offroadSurface, 0.6f));
+    Draw(Child(ground, "GroundMesh"), geometry.groundMesh,
+         {Paint(SurfaceColour(definition.offroadSurface) * 0.9f)});
+  }
+  Draw(Child(t.root, "Markings"), geometry.markings.mesh,
+       {Paint({0.95f, 0.95f, 0.95f}), Paint({0.05f, 0.05f, 0.05f})});
+  Draw(Child(t.root, "Scenery"), geometry.scenery.mesh,
+       {Paint({0.40f, 0.28f, 0.16f}), Paint({0.20f, 0.45f, 0.18f}), Paint({0.62f, 0.58f, 0.52f}),
+        Paint({0.55f, 0.22f, 0.16f}), Paint({0.55f, 0.60f, 0.66f}), Paint({0.90f, 0.55f, 0.10f})});
+
+  // The racing line.
+  t.pathContainer = Child(t.root, "Path");
+  auto* circuit = t.pathContainer->AddComponent<waypoint::WaypointCircuit>();
+  int n = 0;
+  for (const TrackPose& p : layout.PathNodes())
+    circuit->waypoints.push_back(Marker(t.pathContainer, "Node " + std::to_string(n++), p)->transform());
+
+  // The grid, pole first, and where a time trial's run-up begins.
+  t.spawnpointContainer = Child(t.root, "Spawnpoints");
+  n = 0;
+  for (const TrackPose& p : layout.GridSlots())
+    Marker(t.spawnpointContainer, "Slot " + std::to_string(++n), p);
+  t.timeTrialStartPoint = Marker(t.root, "TimeTrialStart", layout.TimeTrialStart());
+
+  // The finish line, behind the grid.
+  t.finishLine = TriggerAcross(t.root, "FinishLine", layout, layout.FinishDistance(), 2.0f);
+  t.finishLine->tag = "FinishLine";
+
+  // Checkpoints in lap order.
+  t.checkpointContainer = Child(t.root, "Checkpoints");
+  n = 0;
+  for (const TrackCheckpoint& c : definition.checkpoints) {
+    const bool time = c.kind == TrackCheckpoint::Kind::TimeCheckpoint;
+    TriggerAcross(t.checkpointContainer,
+                  (time ? "TimeCheckpoint " : "Speedtrap ") + std::to_string(++n), layout,
+                  c.at * layout.length(), 2.0f);
+  }
+
+  // Brake zones before the bends that need them.
+  GameObject* zones = Child(t.root, "BrakeZones");
+  n = 0;
+  for (const BrakeZonePiece& z : PlanBrakeZones(layout, settings.zones)) {
+    GameObject* o = TriggerAlong(zones, "Brakezone " + std::to_string(++n), layout, {z.from, z.to});
+    o->AddComponent<game::Brakezone>()->targetSpeed = z.speed * settings.speedUnitPerMetrePerSecond;
+    t.brakeZones.push_back(o);
+  }
+
+  // Nitro triggers.
+  GameObject* nitros = Child(t.root, "NitroTriggers");
+  n = 0;
+  for (float at : definition.nitroPickups) {
+    GameObject* o = TriggerAcross(nitros, "NitroTrigger " + std::to_string(++n), layout,
+                                  at * layout.length(), 4.0f);
+    o->tag = "NitroTrigger";
+    t.nitroTriggers.push_back(o);
+  }
+
+  // Trackside camera places.
+  t.cameraPointContainer = Child(t.root, "CameraPoints");
+  n = 0;
+  for (const TrackPose& p : layout.CameraPoints())
+    Marker(t.cameraPointContainer, "CameraPoint " + std::to_string(++n), p);
+  return t;
+}
+
+}  // namespace content

@@ -1,0 +1,64 @@
+// The meshes a track layout turns into: the road, the verges out to the
+// barriers, the barriers, the painted markings, the ground (a heightfield that
+// follows the road) and the scenery. Built once per track and shared by every
+// scene made from it; nothing here touches a scene.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/tracks/track_layout.h"
+#include "engine/core/vector.h"
+
+namespace engine {
+class Mesh;
+class TerrainData;
+struct CollisionMesh;
+}  // namespace engine
+
+namespace content {
+
+// Something to draw, and the same surface for physics when it is solid.
+struct TrackPart {
+  std::shared_ptr<engine::Mesh> mesh;
+  std::shared_ptr<engine::CollisionMesh> collision;  // null for paint and scenery
+};
+
+// Material slots of the parts' meshes, in sub-mesh order.
+enum BarrierSlot { kBarrierRed = 0, kBarrierWhite = 1 };
+enum MarkingSlot { kMarkingWhite = 0, kMarkingBlack = 1 };
+enum ScenerySlot {
+  kSceneryTrunk = 0,
+  kSceneryLeaves = 1,
+  kSceneryStone = 2,
+  kSceneryRoof = 3,
+  kSceneryMetal = 4,
+  kSceneryAccent = 5,
+  kScenerySlotCount = 6,
+};
+
+struct TrackGeometry {
+  TrackPart road;      // the road surface, centre line at the layout's height
+  TrackPart verges;    // both sides from the road's edge to under the barriers
+  TrackPart barriers;  // walls both sides, 1 m above the road
+  TrackPart markings;  // edge lines, centre dashes, start line, finish chequer
+  TrackPart scenery;   // trees, stands, buildings: one mesh, no collisions
+  // The ground around the track, a little below the verges everywhere.
+  std::shared_ptr<engine::TerrainData> terrain;
+  engine::Vector3 terrainOrigin;  // the grid's corner, lowest height
+  std::shared_ptr<engine::Mesh> groundMesh;  // the terrain for drawing
+};
+
+// Heights and distances used by the builder and checked by the tests.
+inline constexpr float kBarrierHeight = 1.0f;       // above the road, metres
+inline constexpr float kBarrierThickness = 0.4f;
+inline constexpr float kBarrierFoot = 2.5f;         // below the road, into the ground
+inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's band, metres
+inline constexpr float kMarkingLift = 0.015f;       // paint above the road
+
+// Lateral distance from the centre line to the inner face of the barriers.
+float BarrierOffset(const TrackDefinition& definition);
+
+TrackGeometry BuildTrackGeometry(const TrackLayout& layout);
+
+}  // namespace content

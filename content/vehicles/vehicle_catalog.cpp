@@ -1,0 +1,115 @@
+// The shipped vehicles, their registration as templates, and the racers'
+// names read from content/vehicles/data/racer_names.json.
+#include "content/vehicles/vehicle_catalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/embedded_files.h"
+#include "content/vehicles/vehicle_template.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace content {
+namespace {
+
+// Every car brakes mostly on its front wheels and carries its weight low, so
+// that braking hard in a bend (as the computer does) does not swing the tail.
+kitcar::CarSetup Steady(kitcar::CarSetup s) {
+  s.frontBrakeShare = 0.8f;
+  s.centerOfMass.y = 0.35f;
+  return s;
+}
+
+VehicleSpec Spec(std::string name, bool player, DrivePackage drive, kitcar::CarSetup setup,
+                 engine::Color paint, bool spoiler = false) {
+  VehicleSpec v;
+  v.name = std::move(name);
+  v.player = player;
+  v.drive = drive;
+  v.setup = Steady(std::move(setup));
+  v.setup.name = v.name;
+  v.paint = paint;
+  v.spoiler = spoiler;
+  return v;
+}
+
+// The big rear-drive car, tamed for the computer's bang-bang throttle: less
+// torque at the wheels, more grip at the back, traction control sooner.
+kitcar::CarSetup Muscle() {
+  kitcar::CarSetup s = kitcar::CarSetup::Muscle();
+  s.maxEngineTorque = 500.0f;
+  s.sidewaysFriction.stiffness = 1.25f;
+  s.tractionSlip = 0.2f;
+  return s;
+}
+
+// All-wheel drive with a looser tail than the others, but not so loose that
+// a nudge in the pack turns it round.
+kitcar::CarSetup Rally() {
+  kitcar::CarSetup s = kitcar::CarSetup::Rally();
+  s.sidewaysFriction.stiffness = 1.05f;
+  return s;
+}
+
+}  // namespace
+
+const std::vector<VehicleSpec>& Vehicles() {
+  static const std::vector<VehicleSpec> vehicles = [] {
+    using kitcar::CarSetup;
+    std::vector<VehicleSpec> v;
+    // The showroom, in its order: the free car, then the two for sale.
+    v.push_back(Spec("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.15f, 0.35f, 0.85f}));
+    v.push_back(Spec("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.85f, 0.1f, 0.1f}, true));
+    v.push_back(Spec("Viper", true, DrivePackage::KitCar, Muscle(), {0.95f, 0.8f, 0.1f}));
+    // The opponents.
+    v.push_back(Spec("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.2f, 0.7f, 0.25f}, true));
+    v.push_back(Spec("Brute", false, DrivePackage::KitCar, Muscle(), {0.25f, 0.25f, 0.28f}));
+    v.push_back(Spec("Dune", false, DrivePackage::KitCar, Rally(), {0.95f, 0.5f, 0.1f}));
+    v.push_back(Spec("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.5f, 0.2f, 0.7f}, true));
+    return v;
+  }();
+  return vehicles;
+}
+
+std::vector<std::string> ShowroomCarNames() {
+  std::vector<std::string> names;
+  for (const VehicleSpec& v : Vehicles())
+    if (v.player) names.push_back(v.name);
+  return names;
+}
+
+std::vector<std::string> OpponentCarNames() {
+  std::vector<std::string> names;
+  for (const VehicleSpec& v : Vehicles())
+    if (!v.player) names.push_back(v.name);
+  return names;
+}
+
+std::string RacerNamesText() {
+  constexpr char kFile[] = "vehicles/data/racer_names.json";
+  const auto text = FindEmbeddedFile(kFile);
+  std::string lines;
+  if (!text) {
+    engine::Log::Error(std::string("The racers' names file ") + kFile + " is missing");
+    return lines;
+  }
+  const auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_object() || !json.contains("names") || !json["names"].is_array()) {
+    engine::Log::Error(std::string("The racers' names file ") + kFile + " needs a list \"names\"");
+    return lines;
+  }
+  for (const auto& name : json["names"]) {
+    if (!name.is_string() || name.get<std::string>().empty()) continue;
+    if (!lines.empty()) lines += '\n';
+    lines += name.get<std::string>();
+  }
+  return lines;
+}
+
+void RegisterVehicles() {
+  for (const VehicleSpec& v : Vehicles())
+    engine::Resources::RegisterTemplate(kVehicleFolder + v.name, [&v] { return BuildVehicleTemplate(v); });
+  engine::Resources::RegisterText("RacerNames", RacerNamesText());
+}
+
+}  // namespace content

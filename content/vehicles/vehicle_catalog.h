@@ -1,0 +1,41 @@
+// The vehicles the game ships: the three showroom cars the player drives and
+// the opponents' cars, each a template under "PlayerVehicles/", and the
+// "RacerNames" text the opponents' names come from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "packages/kit_car/car_setup.h"
+
+namespace content {
+
+// Which car package drives a vehicle.
+enum class DrivePackage { KitCar, SecondCar };
+
+struct VehicleSpec {
+  std::string name;           // the resource name after "PlayerVehicles/", and the vehicle name shown
+  bool player = false;        // a showroom car (tagged "Player") rather than an opponent
+  DrivePackage drive = DrivePackage::KitCar;
+  kitcar::CarSetup setup;     // body, suspension, tyres, engine and gears
+  engine::Color paint;
+  bool spoiler = false;
+};
+
+inline constexpr char kVehicleFolder[] = "PlayerVehicles/";
+
+// Every vehicle, showroom cars first in showroom order (index 0 to 2).
+const std::vector<VehicleSpec>& Vehicles();
+// The showroom cars' resource names, in showroom order.
+std::vector<std::string> ShowroomCarNames();
+// The opponents' resource names.
+std::vector<std::string> OpponentCarNames();
+
+// Registers every vehicle template and the "RacerNames" text resource.
+void RegisterVehicles();
+
+// The opponents' names, one per line, as the "RacerNames" resource holds them.
+std::string RacerNamesText();
+
+}  // namespace content

@@ -1,0 +1,357 @@
+// The engine's own shaders (GLSL ES 3.00) and the prelude every shader gets.
+#include "engine/render/graphics_device.h"
+
+namespace engine::detail {
+namespace {
+
+ShaderProperty ColorProp(const char* name, Vector4 value = {1, 1, 1, 1}) {
+  return {name, ShaderPropertyType::Color, value, ""};
+}
+ShaderProperty TextureProp(const char* name, const char* fallback = "white") {
+  return {name, ShaderPropertyType::Texture, {1, 1, 1, 1}, fallback};
+}
+ShaderProperty FloatProp(const char* name, float value) {
+  return {name, ShaderPropertyType::Float, {value, 0, 0, 0}, ""};
+}
+
+// Vertex stages of the surface shaders. Each passes on only what its
+// fragments read: every value handed on costs the rasteriser per triangle.
+const char* kLitVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = normalize(u_normalMatrix * a_normal);
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = a_color;
+  gl_Position = u_proj * (u_view * world);
+}
+)";
+
+const char* kLitInputs = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+)";
+
+// The reflective surface also needs where it lies on the screen.
+const char* kReflectiveVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_clip;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = normalize(u_normalMatrix * a_normal);
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = a_color;
+  gl_Position = u_proj * (u_view * world);
+  v_clip = gl_Position;
+}
+)";
+
+const char* kUnlitVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = a_color;
+  gl_Position = u_proj * (u_view * (u_model * vec4(a_position, 1.0)));
+}
+)";
+
+const char* kUnlitInputs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+)";
+
+// The glossy variant: a highlight from the sun, and vertex colours.
+const char* kSpecularFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Glossiness;
+void main() {
+  vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+  vec3 n = normalize(v_normal);
+  vec3 c = albedo.rgb * gr_Lighting(n) + gr_Specular(n, v_worldPos, _Glossiness);
+  fragColor = vec4(c, albedo.a);
+}
+)";
+
+// The everyday lit surface: a normal and a uv are all it passes on.
+const char* kStandardVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  gl_Position = u_proj * (u_view * world);
+}
+)";
+const char* kStandardFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+  vec4 albedo = texture(_MainTex, v_uv) * _Color;
+  vec3 n = normalize(v_normal);
+  fragColor = vec4(albedo.rgb * gr_Lighting(n), albedo.a);
+}
+)";
+
+const char* kUnlitColorFragment = R"(
+uniform vec4 _Color;
+void main() { fragColor = _Color * v_color; }
+)";
+
+const char* kUnlitTextureFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() { fragColor = texture(_MainTex, v_uv) * _Color * v_color; }
+)";
+
+const char* kReflectiveFragment = R"(
+in vec4 v_clip;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _ReflectionTex;
+uniform float _ReflectionStrength;
+void main() {
+  vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+  vec3 n = normalize(v_normal);
+  vec3 lit = albedo.rgb * gr_Lighting(n) + gr_Specular(n, v_worldPos, 0.6);
+  // The reflection camera saw the mirrored scene through the same screen.
+  vec2 screen = v_clip.xy / v_clip.w * 0.5 + 0.5;
+  vec3 reflection = texture(_ReflectionTex, screen).rgb;
+  fragColor = vec4(mix(lit, reflection, clamp(_ReflectionStrength, 0.0, 1.0)), albedo.a);
+}
+)";
+
+const char* kParticleVertex = R"(
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_proj * (u_view * (u_model * vec4(a_position, 1.0)));
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec4 _TintColor;
+void main() { fragColor = texture(_MainTex, v_uv) * _TintColor * v_color; }
+)";
+
+const char* kTextFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+void main() {
+  float coverage = texture(_MainTex, v_uv).a;
+  fragColor = vec4(v_color.rgb * _Color.rgb, v_color.a * _Color.a * coverage);
+}
+)";
+
+const char* kBlitVertex = R"(
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+in vec2 v_uv;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
+// The view direction through each corner; between corners it blends
+// linearly, which is exact for a direction not yet normalised.
+const char* kSkyVertex = R"(
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+void main() {
+  vec4 nearP = u_invViewProj * vec4(a_position.xy, -1.0, 1.0);
+  vec4 farP = u_invViewProj * vec4(a_position.xy, 1.0, 1.0);
+  v_dir = farP.xyz / farP.w - nearP.xyz / nearP.w;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
+out vec4 fragColor;
+uniform vec4 _SkyColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+void main() {
+  float up = normalize(v_dir).y;
+  vec3 c = up >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(up, 0.0, 1.0), 0.6))
+                     : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-up * 4.0, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace
+
+std::string ShaderPrelude(bool vertexStage) {
+  std::string p =
+      "#version 300 es\n"
+      "precision highp float;\n"
+      "precision highp int;\n"
+      "precision mediump sampler2D;\n"
+      "uniform mat4 u_model;\n"
+      "uniform mat4 u_view;\n"
+      "uniform mat4 u_proj;\n"
+      "uniform mat3 u_normalMatrix;\n"
+      "uniform vec3 u_lightDir;\n"
+      "uniform vec3 u_lightColor;\n"
+      "uniform vec3 u_ambient;\n"
+      "uniform vec3 u_cameraPos;\n"
+      "uniform vec4 u_time;\n";
+  if (vertexStage) {
+    p += "layout(location = 0) in vec3 a_position;\n"
+         "layout(location = 1) in vec3 a_normal;\n"
+         "layout(location = 2) in vec2 a_uv;\n"
+         "layout(location = 3) in vec4 a_color;\n";
+  } else {
+    // Sun plus a sky-tinted ambient (brighter on surfaces facing up).
+    p += "vec3 gr_Lighting(vec3 n) {\n"
+         "  float sun = max(dot(n, u_lightDir), 0.0);\n"
+         "  float sky = 0.75 + 0.25 * n.y;\n"
+         "  return u_ambient * sky + u_lightColor * sun;\n"
+         "}\n"
+         "vec3 gr_Specular(vec3 n, vec3 worldPos, float gloss) {\n"
+         "  if (gloss <= 0.0) return vec3(0.0);\n"
+         "  vec3 v = normalize(u_cameraPos - worldPos);\n"
+         "  vec3 h = normalize(u_lightDir + v);\n"
+         "  return u_lightColor * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * gloss) * 0.25 * gloss;\n"
+         "}\n";
+  }
+  return p;
+}
+
+void RegisterBuiltinShaders() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const std::string litFragment(kLitInputs), unlitFragment(kUnlitInputs);
+
+  ShaderDesc standard;
+  standard.name = "Standard";
+  standard.vertexSource = kStandardVertex;
+  standard.fragmentSource = kStandardFragment;
+  standard.properties = {ColorProp("_Color"), TextureProp("_MainTex")};
+  Shader::Register(standard);
+
+  ShaderDesc specular;
+  specular.name = "Standard/Specular";
+  specular.vertexSource = kLitVertex;
+  specular.fragmentSource = litFragment + kSpecularFragment;
+  specular.properties = {ColorProp("_Color"), TextureProp("_MainTex"), FloatProp("_Glossiness", 0.5f)};
+  Shader::Register(specular);
+
+  ShaderDesc transparent = standard;
+  transparent.name = "Transparent/Diffuse";
+  transparent.blend = BlendMode::AlphaBlend;
+  transparent.depthWrite = false;
+  transparent.renderQueue = kQueueTransparent;
+  Shader::Register(transparent);
+
+  ShaderDesc unlitColor;
+  unlitColor.name = "Unlit/Color";
+  unlitColor.vertexSource = kUnlitVertex;
+  unlitColor.fragmentSource = unlitFragment + kUnlitColorFragment;
+  unlitColor.properties = {ColorProp("_Color")};
+  Shader::Register(unlitColor);
+
+  ShaderDesc unlitTexture = unlitColor;
+  unlitTexture.name = "Unlit/Texture";
+  unlitTexture.fragmentSource = unlitFragment + kUnlitTextureFragment;
+  unlitTexture.properties = {ColorProp("_Color"), TextureProp("_MainTex")};
+  Shader::Register(unlitTexture);
+
+  ShaderDesc marks = unlitTexture;
+  marks.name = "Unlit/VertexAlpha";
+  marks.blend = BlendMode::AlphaBlend;
+  marks.depthWrite = false;
+  marks.depthOffset = true;
+  marks.renderQueue = kQueueAlphaTest + 1;
+  Shader::Register(marks);
+
+  ShaderDesc reflective = standard;
+  reflective.name = "Reflective/Surface";
+  reflective.vertexSource = kReflectiveVertex;
+  reflective.fragmentSource = litFragment + kReflectiveFragment;
+  reflective.properties = {ColorProp("_Color"), TextureProp("_MainTex"),
+                           TextureProp("_ReflectionTex", "gray"), FloatProp("_ReflectionStrength", 0.35f)};
+  Shader::Register(reflective);
+
+  ShaderDesc particles;
+  particles.name = "Particles/AlphaBlended";
+  particles.vertexSource = kParticleVertex;
+  particles.fragmentSource = kParticleFragment;
+  particles.properties = {ColorProp("_TintColor"), TextureProp("_MainTex")};
+  particles.blend = BlendMode::AlphaBlend;
+  particles.depthWrite = false;
+  particles.cull = CullMode::Off;
+  particles.renderQueue = kQueueTransparent;
+  Shader::Register(particles);
+
+  ShaderDesc additive = particles;
+  additive.name = "Particles/Additive";
+  additive.blend = BlendMode::Additive;
+  Shader::Register(additive);
+
+  ShaderDesc text = particles;
+  text.name = "Text/3D";
+  text.fragmentSource = kTextFragment;
+  text.properties = {ColorProp("_Color"), TextureProp("_MainTex")};
+  Shader::Register(text);
+
+  ShaderDesc blit;
+  blit.name = "Hidden/Blit";
+  blit.vertexSource = kBlitVertex;
+  blit.fragmentSource = kBlitFragment;
+  blit.properties = {TextureProp("_MainTex")};
+  blit.depthTest = false;
+  blit.depthWrite = false;
+  blit.cull = CullMode::Off;
+  Shader::Register(blit);
+
+  ShaderDesc sky;
+  sky.name = "Hidden/Sky";
+  sky.vertexSource = kSkyVertex;
+  sky.fragmentSource = kSkyFragment;
+  sky.properties = {ColorProp("_SkyColor"), ColorProp("_HorizonColor"), ColorProp("_GroundColor")};
+  sky.depthTest = false;
+  sky.depthWrite = false;
+  sky.cull = CullMode::Off;
+  sky.renderQueue = kQueueBackground;
+  Shader::Register(sky);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,135 @@
+// The renderer's frame: cameras by depth, then screenshots and the swap.
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_pass.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
+
+namespace engine {
+namespace {
+
+RenderSystem* current = nullptr;
+std::unique_ptr<detail::GraphicsDevice> device;
+
+std::filesystem::path F12Path() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char name[64];
+  std::strftime(name, sizeof name, "gridrush-%Y%m%d-%H%M%S", &tm);
+  const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  return ScreenCapture::directory() / (std::string(name) + "-" + std::to_string(ms) + ".png");
+}
+
+PixelBuffer ReadBackbuffer(int width, int height) {
+  PixelBuffer img;
+  img.width = width;
+  img.height = height;
+  img.rgba.resize(size_t(width) * size_t(height) * 4);
+  std::vector<std::uint8_t> rows(img.rgba.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom-up; images are stored top-down.
+  const size_t stride = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.data() + size_t(height - 1 - y) * stride, stride, img.rgba.data() + size_t(y) * stride);
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace
+
+PixelBuffer ScreenCapture::ReadScreen() {
+  if (!current) return PixelBuffer();
+  return ReadBackbuffer(current->window_.width(), current->window_.height());
+}
+
+RenderSystem::RenderSystem(Window& window) : window_(window) {
+  assert(!current && "one renderer at a time");
+  assert(window.hasGraphics() && "the renderer needs a window with graphics");
+  current = this;
+  device = std::make_unique<detail::GraphicsDevice>();
+  const auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("unknown");
+  };
+  rendererName_ = str(GL_RENDERER);
+  Log::Info("GL renderer: " + rendererName_ + " (" + str(GL_VERSION) + ")");
+}
+
+RenderSystem::~RenderSystem() {
+  if (pendingSwap_) window_.SwapBuffers();
+  device.reset();
+  if (current == this) current = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return current; }
+
+void RenderSystem::Render() {
+  // The previous frame is shown now, after this frame's game work, which
+  // ran while GL was still drawing it.
+  const auto showStart = std::chrono::steady_clock::now();
+  if (pendingSwap_) window_.SwapBuffers();
+  pendingSwap_ = false;
+  const double showMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - showStart).count();
+  const auto start = std::chrono::steady_clock::now();
+  stats_ = Stats();
+  stats_.presentMilliseconds = showMilliseconds;
+  device->drawCalls = 0;
+  device->triangles = 0;
+  GL::invertCulling = false;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_.width(), window_.height());
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Nothing draws the whole screen unless a camera clears it.
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* c : cameras)
+    if (c->isActiveAndEnabled()) detail::RenderCameraNow(*c);
+  Renderer::SetLastRenderedFrame(Time::frameCount());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_.width(), window_.height());
+  stats_.drawCalls = device->drawCalls;
+  stats_.triangles = device->triangles;
+  stats_.drawMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::EndFrame() {
+  std::vector<std::filesystem::path> requests = ScreenCapture::TakeRequests();
+  if (Input::GetKeyDown(KeyCode::F12)) requests.push_back(F12Path());
+  if (!requests.empty()) {
+    const PixelBuffer img = ReadBackbuffer(window_.width(), window_.height());
+    for (const auto& path : requests)
+      if (ScreenCapture::SavePng(img, path)) Log::Info("Screenshot saved to " + path.string());
+  }
+  // Start GL drawing the frame now; it is shown at the next frame's render
+  // (or when the renderer goes).
+  const auto flushStart = std::chrono::steady_clock::now();
+  glFlush();
+  stats_.flushMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - flushStart).count();
+  pendingSwap_ = present_;
+}
+
+}  // namespace engine

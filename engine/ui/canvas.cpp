@@ -1,0 +1,65 @@
+// Canvas scaling and the list of canvases.
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+int nextOrder = 0;
+
+}  // namespace
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+void Canvas::Awake() {
+  order_ = nextOrder++;
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end())
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
+float Canvas::scaleFactor() const {
+  if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const float w = float(Screen::width()) / referenceResolution.x;
+  const float h = float(Screen::height()) / referenceResolution.y;
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp(std::log(w) * (1.0f - m) + std::log(h) * m);
+}
+
+Vector2 Canvas::size() const {
+  const float s = scaleFactor();
+  return Vector2(float(Screen::width()) / s, float(Screen::height()) / s);
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : Registry()) {
+    bool nested = false;
+    for (Transform* p = c->transform()->parent(); p && !nested; p = p->parent())
+      nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
+    if (!nested) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
+  });
+  return roots;
+}
+
+}  // namespace engine

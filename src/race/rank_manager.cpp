@@ -1,0 +1,113 @@
+// RankManager: recounting, refreshing and sorting the ranking records, and
+// writing positions.
+#include "src/race/rank_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "src/race/progress_tracker.h"
+#include "src/race/race_hooks.h"
+#include "src/race/race_manager.h"
+#include "src/race/race_scene.h"
+#include "src/race/statistics.h"
+
+namespace game {
+
+engine::Ref<RankManager> RankManager::instance;
+
+namespace {
+// The first repeat of SetCarRank, then the interval, seconds.
+constexpr float kFirstRankDelay = 0.1f;
+constexpr float kRankInterval = 0.5f;
+}  // namespace
+
+int Ranker::Compare(const Ranker& x, const Ranker& y) {
+  RaceManager* race = RaceManager::instance.get();
+  const bool bySpeed = race && race->_raceType == RaceType::SpeedTrap;
+  const float a = bySpeed ? x.speedRecord : x.raceCompletion;
+  const float b = bySpeed ? y.speedRecord : y.raceCompletion;
+  if (a < b) return -1;
+  if (a > b) return 1;
+  return 0;
+}
+
+RankManager::RankManager() : racerRanks(kMaxRacers) {}
+
+void RankManager::Awake() { instance = this; }
+
+void RankManager::Start() {
+  InvokeRepeating("SetCarRank", &RankManager::SetCarRank, kFirstRankDelay, kRankInterval);
+}
+
+void RankManager::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void RankManager::RefreshRacerCount() {
+  std::vector<Statistics*> racers = AllRacers();
+  totalRacers = int(racers.size());
+  for (Statistics* racer : racers) {
+    ProgressTracker* tracker = racer->GetComponent<ProgressTracker>();
+    if (!tracker) continue;
+    auto found = std::find_if(racerStats.begin(), racerStats.end(),
+                              [tracker](const engine::Ref<ProgressTracker>& t) {
+                                return t.get() == tracker;
+                              });
+    if (racer->knockedOut) {
+      if (found != racerStats.end()) racerStats.erase(found);
+    } else if (found == racerStats.end()) {
+      racerStats.emplace_back(tracker);
+    }
+  }
+  if (int(racerRanks.size()) > totalRacers) racerRanks.resize(std::size_t(totalRacers));
+  currentRacers = int(racerStats.size());
+}
+
+void RankManager::Update() {
+  for (int i = 0; i < currentRacers; ++i) {
+    if (i >= int(racerRanks.size()) || i >= int(racerStats.size())) break;
+    ProgressTracker* tracker = racerStats[std::size_t(i)].get();
+    if (!tracker) continue;
+    Ranker& record = racerRanks[std::size_t(i)];
+    const Statistics* stats = tracker->GetComponent<Statistics>();
+    record.racer = tracker->gameObject();
+    record.raceCompletion = tracker->raceCompletion - (stats ? stats->rank : 0) / 10000.0f;
+    record.speedRecord = stats ? stats->speedRecord : 0.0f;
+  }
+  std::sort(racerRanks.begin(), racerRanks.end(),
+            [](const Ranker& x, const Ranker& y) { return Ranker::Compare(x, y) < 0; });
+  std::reverse(racerRanks.begin(), racerRanks.end());
+}
+
+void RankManager::SetCarRank() {
+  RaceManager* race = RaceManager::instance.get();
+  const bool drift = race && race->_raceType == RaceType::Drift;
+  for (int i = 0; i < currentRacers && i < int(racerRanks.size()); ++i) {
+    engine::GameObject* racer = racerRanks[std::size_t(i)].racer.get();
+    if (!racer) continue;
+    Statistics* stats = racer->GetComponent<Statistics>();
+    if (!stats) continue;
+    if (!drift) {
+      stats->rank = i + 1;
+      continue;
+    }
+    const DriftScore* score = FindHookOn<DriftScore>(racer);
+    const float points = score ? score->TotalDriftPoints() : 0.0f;
+    if (points >= race->goldDriftPoints)
+      stats->rank = 1;
+    else if (points >= race->silverDriftPoints)
+      stats->rank = 2;
+    else if (points >= race->bronzeDriftPoints)
+      stats->rank = 3;
+    else
+      stats->rank = 4;
+  }
+}
+
+Statistics* RankManager::RacerAt(int index) const {
+  if (index < 0 || index >= int(racerRanks.size())) return nullptr;
+  engine::GameObject* racer = racerRanks[std::size_t(index)].racer.get();
+  return racer ? racer->GetComponent<Statistics>() : nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+// A built track in a live scene: the road and verges carry cars on the track
+// layer with their surfaces, the barriers stop them, and the markers and
+// triggers sit where the race looks for them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/tracks/track_builder.h"
+#include "content/tracks/track_catalog.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using content::TrackObjects;
+using engine::GameObject;
+using engine::Vector3;
+
+class TrackBuilderTest : public testsupport::EngineTest {
+ protected:
+  void Build(const char* scene) {
+    definition = content::FindTrack(scene);
+    ASSERT_NE(definition, nullptr);
+    engine::SceneManager::Register("TrackTest", [this](engine::Scene&) {
+      objects = content::BuildTrack(*definition);
+    });
+    runtime.AddSystem(&physics);
+    ASSERT_TRUE(runtime.LoadSceneNow("TrackTest"));
+    RunFrames(1);
+  }
+  void TearDown() override { runtime.RemoveSystem(&physics); }
+
+  engine::PhysicsWorld physics;
+  const content::TrackDefinition* definition = nullptr;
+  TrackObjects objects;
+};
+
+TEST_F(TrackBuilderTest, RoadVergesAndBarriersAreSolidWithTheirSurfaces) {
+  Build("RidgeLoop");
+  const auto& layout = content::SharedTrackLayout(*definition);
+  const int track = engine::LayerMask::NameToLayer("Track");
+  for (float d = 0; d < layout.length(); d += 97.0f) {
+    const auto s = layout.SampleAt(d);
+    SCOPED_TRACE(d);
+    struct Probe {
+      float lateral;
+      const std::string& surface;
+    } probes[] = {{0, definition->roadSurface},
+                  {definition->width * 0.5f - 0.5f, definition->roadSurface},
+                  {-definition->width * 0.5f - 1.0f, definition->offroadSurface}};
+    for (const Probe& p : probes) {
+      engine::RaycastHit hit;
+      const Vector3 from = s.position + s.right * p.lateral + Vector3::up * 3.0f;
+      ASSERT_TRUE(engine::Physics::Raycast(from, Vector3::down, hit, 10.0f));
+      EXPECT_NEAR(hit.point.y, s.position.y, 0.05f);
+      EXPECT_GT(hit.normal.y, 0.95f);
+      EXPECT_EQ(hit.collider->gameObject()->layer(), track);
+      ASSERT_TRUE(hit.collider->sharedMaterial());
+      EXPECT_EQ(hit.collider->sharedMaterial()->name, p.surface);
+    }
+    // Across the road, a ray meets the barrier at its offset on either side.
+    for (float side : {-1.0f, 1.0f}) {
+      engine::RaycastHit hit;
+      const Vector3 from = s.position + Vector3::up * 0.5f;
+      ASSERT_TRUE(engine::Physics::Raycast(from, s.right * side, hit, 60.0f));
+      EXPECT_NEAR(hit.distance, content::BarrierOffset(*definition), 0.5f);
+      EXPECT_EQ(hit.collider->sharedMaterial()->name, content::kBarrierMaterialName);
+    }
+  }
+}
+
+TEST_F(TrackBuilderTest, MarkersSitAlongTheLapInOrder) {
+  Build("OldTown");
+  const auto& layout = content::SharedTrackLayout(*definition);
+  auto children = [](GameObject* o) {
+    std::vector<engine::Transform*> out;
+    for (int i = 0; i < o->transform()->childCount(); ++i) out.push_back(o->transform()->GetChild(i));
+    return out;
+  };
+  EXPECT_EQ(children(objects.pathContainer).size(), layout.PathNodes().size());
+  EXPECT_EQ(int(children(objects.spawnpointContainer).size()), definition->gridSlots);
+  EXPECT_EQ(children(objects.checkpointContainer).size(), definition->checkpoints.size());
+  EXPECT_EQ(objects.nitroTriggers.size(), definition->nitroPickups.size());
+  EXPECT_FALSE(objects.brakeZones.empty());
+  EXPECT_EQ(objects.finishLine->tag, "FinishLine");
+  for (GameObject* n : objects.nitroTriggers) EXPECT_EQ(n->tag, "NitroTrigger");
+
+  // The finish line lies behind the last grid slot and ahead of the
+  // time-trial start: a standing start never crosses it.
+  const auto along = [&](const Vector3& p) {
+    float best = 1e9f, at = 0;
+    for (const auto& s : layout.samples())
+      if ((s.position - p).sqrMagnitude() < best) best = (s.position - p).sqrMagnitude(), at = s.distance;
+    return at > layout.length() / 2 ? at - layout.length() : at;
+  };
+  const float finish = along(objects.finishLine->transform()->position());
+  const auto slots = children(objects.spawnpointContainer);
+  EXPECT_LT(finish, along(slots.back()->position()) - 4.0f);
+  EXPECT_GT(finish, along(objects.timeTrialStartPoint->transform()->position()) + 20.0f);
+
+  // Every trigger is a trigger on the track layer and reaches across the road.
+  std::vector<GameObject*> triggers = objects.brakeZones;
+  triggers.push_back(objects.finishLine);
+  for (auto* c : children(objects.checkpointContainer)) triggers.push_back(c->gameObject());
+  for (GameObject* t : triggers) {
+    auto* box = t->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << t->name;
+    EXPECT_TRUE(box->isTrigger()) << t->name;
+    EXPECT_GE(box->size().x, definition->width) << t->name;
+    EXPECT_EQ(t->layer(), engine::LayerMask::NameToLayer("Track"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The real windowed game under Xvfb on the widget demo: it draws some
+// frames, saves a screenshot that shows what the scene draws (sky, ground,
+// the panel and its widgets, the minimap, the 3D sign), and a scripted click,
+// delivered as SDL mouse events, changes the click counter's text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/screen_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const engine::PixelBuffer& image, int x, int y) {
+  const std::uint32_t p = image.PixelRGBA(x, y);
+  return {int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF)};
+}
+
+// Pixels in the box (top-left origin) for which `match` holds.
+template <class F>
+int Count(const engine::PixelBuffer& image, int x0, int y0, int x1, int y1, F match) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += match(At(image, x, y)) ? 1 : 0;
+  return n;
+}
+
+class WindowedDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
+    game = fs::path(bin ? bin : ".") / "app" / "gridrush";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    char pattern[] = "/tmp/gridrush-windowed-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  fs::path game, dir;
+};
+
+TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
+  {
+    std::ofstream script(dir / "click.jsonl");
+    script << R"({"frame":20,"probe":"text","object":"ClickCount"})" << "\n"
+           << R"({"frame":21,"do":"click","object":"ClickButton"})" << "\n"
+           << R"({"frame":30,"probe":"text","object":"ClickCount"})" << "\n"
+           << R"({"frame":30,"probe":"active","object":"Panel"})" << "\n";
+  }
+  // The leak checker stays out of the game's run: Mesa and D-Bus keep a few
+  // blocks for the process that are not ours (the tests of our own code check leaks).
+  const std::string command =
+      "xvfb-run -a -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
+      (dir / "state").string() + " ALSOFT_LOGLEVEL=0 " + game.string() +
+      " --scene WidgetDemo --frames 40 --screenshot " + (dir / "demo.png").string() + " --data-dir " +
+      (dir / "data").string() + " --script " + (dir / "click.jsonl").string() + " > " +
+      (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+  const int status = std::system(command.c_str());
+  std::ifstream errIn(dir / "err.txt");
+  std::stringstream errText;
+  errText << errIn.rdbuf();
+  ASSERT_EQ(status, 0) << errText.str();
+
+  std::vector<Json> probes;
+  std::ifstream out(dir / "out.txt");
+  for (std::string line; std::getline(out, line);) {
+    Json j = Json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.is_object() && j.contains("probe")) probes.push_back(j);
+  }
+  ASSERT_EQ(probes.size(), 3u) << errText.str();
+  EXPECT_EQ(probes[0]["text"], "Clicks: 0");
+  EXPECT_EQ(probes[1]["text"], "Clicks: 1");
+  EXPECT_EQ(probes[2]["activeInHierarchy"], true);
+
+  const engine::PixelBuffer shot = engine::ScreenCapture::LoadPng(dir / "demo.png");
+  ASSERT_EQ(shot.width, 1280);
+  ASSERT_EQ(shot.height, 720);
+  // Places on a 1280x720 screen, from the scene's layout (the panel fills
+  // the left third; the camera looks over the ground at the boxes).
+  const Rgb sky = At(shot, 1100, 60), ground = At(shot, 1100, 660);
+  EXPECT_GT(sky.b, 180);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(ground.g, ground.r + 20);
+  EXPECT_GT(ground.g, ground.b + 20);
+  const Rgb panel = At(shot, 400, 660), button = At(shot, 80, 125);
+  EXPECT_LT(panel.r + panel.g + panel.b, 3 * 90);
+  EXPECT_GT(button.r + button.g + button.b, 3 * 220);
+  auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+  auto orange = [](Rgb c) { return c.r > 200 && c.g > 100 && c.g < 180 && c.b < 80; };
+  auto green = [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; };
+  EXPECT_GT(Count(shot, 100, 40, 360, 90, white), 400);     // the title
+  EXPECT_GT(Count(shot, 540, 140, 790, 190, orange), 400);  // the 3D sign
+  EXPECT_GT(Count(shot, 55, 450, 130, 590, orange), 300);   // the gauge, at least half full
+  EXPECT_GT(Count(shot, 255, 450, 398, 590, green), 5000);  // the minimap sees the ground
+}
+
+}  // namespace
