@@ -12,8 +12,10 @@
 namespace content {
 
 void RegisterAll() {
-  engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
+  // The widget demo opens by default until the game's own menus exist; the
+  // turntable demo is a scene that ends by itself (headless checks use it).
   engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);
+  engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
   // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
   for (const TrackDefinition& track : Tracks())
     engine::SceneManager::Register(track.scene, [&track](engine::Scene& s) { BuildRaceScene(track, s); });

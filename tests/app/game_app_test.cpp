@@ -66,7 +66,7 @@ TEST_F(GameAppTest, HelpVersionAndSceneList) {
   EXPECT_EQ(version.out, std::string("gridrush ") + app::Version() + "\n");
   Run list = RunWith({"--list-scenes"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.out.find("0\tDemo\n"), std::string::npos);
+  EXPECT_NE(list.out.find("0\tWidgetDemo\n1\tDemo\n"), std::string::npos);
 }
 
 TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
@@ -81,7 +81,7 @@ TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
 
   std::string bad = Script("bad.jsonl", {R"({"at":0,"do":"press","key":"W"})",
                                          R"({"at":1,"do":"jump"})"});
-  Run script = RunWith({"--headless", "--data-dir", dir, "--script", bad});
+  Run script = RunWith({"--headless", "--scene", "Demo", "--data-dir", dir, "--script", bad});
   EXPECT_EQ(script.code, 2);
   EXPECT_NE(script.err.find("script line 2: unknown action \"jump\""), std::string::npos);
 
@@ -102,7 +102,7 @@ TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
       R"({"frame":70,"probe":"active","object":"Box2"})",
       R"({"frame":70,"probe":"active","object":"Nothing"})",
   });
-  Run a = RunWith({"--headless", "--data-dir", dir, "--script", first});
+  Run a = RunWith({"--headless", "--scene", "Demo", "--data-dir", dir, "--script", first});
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(a.probes.size(), 6u) << a.out;
   EXPECT_EQ(a.probes[0]["value"], 1500);
@@ -119,7 +119,7 @@ TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
       R"({"at":0,"probe":"pref","key":"UserCoins"})",
       R"({"at":0,"probe":"pref","key":"PlayerName"})",
   });
-  Run b = RunWith({"--headless", "--data-dir", dir, "--script", second});
+  Run b = RunWith({"--headless", "--scene", "Demo", "--data-dir", dir, "--script", second});
   ASSERT_EQ(b.code, 0) << b.err;
   ASSERT_EQ(b.probes.size(), 2u);
   EXPECT_EQ(b.probes[0]["value"], 1500);
@@ -132,7 +132,7 @@ TEST_F(GameAppTest, LogProbeReturnsTheLinesSinceTheLastOne) {
       R"({"at":2.05,"probe":"log"})",
   });
   engine::Log::SetConsoleEnabled(false);
-  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  Run r = RunWith({"--headless", "--scene", "Demo", "--data-dir", dir, "--script", script});
   engine::Log::SetConsoleEnabled(true);
   ASSERT_EQ(r.probes.size(), 2u);
   std::vector<std::string> texts;
@@ -147,7 +147,7 @@ TEST_F(GameAppTest, ADamagedPreferencesFileIsSetAsideAndTheGameStarts) {
   { std::ofstream(dir + "/prefs.json") << "{\"UserCoins\": {\"int\": 12"; }
   std::string script = Script("probe.jsonl", {R"({"at":0,"probe":"pref","key":"UserCoins"})",
                                               R"({"at":0,"probe":"log"})"});
-  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  Run r = RunWith({"--headless", "--scene", "Demo", "--data-dir", dir, "--script", script});
   EXPECT_EQ(r.code, 0);
   ASSERT_EQ(r.probes.size(), 2u);
   EXPECT_TRUE(r.probes[0]["value"].is_null());
