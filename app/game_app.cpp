@@ -12,8 +12,13 @@
 #include "app/options.h"
 #include "app/prefs_flush.h"
 #include "app/presentation.h"
+#include "app/race_runner.h"
+#include "app/race_steps.h"
 #include "app/scenario.h"
+#include "src/ads/ad_networks.h"
+#include "src/menus/stored_keys.h"
 #include "content/content.h"
+#include "content/tracks/track_catalog.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -23,8 +28,11 @@
 #include "engine/platform/log_file.h"
 #include "engine/platform/window.h"
 #include "engine/render/screen_capture.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_store.h"
+#include "src/core/race_enums.h"
 
 namespace app {
 namespace {
@@ -68,6 +76,14 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "gridrush: no scene is named '" << sceneName << "' (--list-scenes shows them)\n";
     return 2;
   }
+  if (o.race() && !content::FindTrack(sceneName)) {
+    err << "gridrush: a race needs a race scene (a track): '" << sceneName << "' is none\n";
+    return 2;
+  }
+  if (!o.raceType.empty() && !game::ParseRaceType(o.raceType)) {
+    err << "gridrush: no race type is named '" << o.raceType << "'\n";
+    return 2;
+  }
 
   engine::Runtime runtime;
   engine::Random::InitState(o.seed.value_or(engine::RandomSource::kDefaultSeed));
@@ -96,6 +112,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!o.script.empty()) {
     scenario = std::make_unique<Scenario>(out);
     RegisterStandardSteps(*scenario);
+    RegisterRaceSteps(*scenario);
     std::string error;
     if (!scenario->LoadFile(o.script, error)) {
       err << "gridrush: " << error << "\n";
@@ -107,13 +124,38 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   runtime.AddSystem(&input);
   presentation.JoinAfterInput(runtime);
 
-  engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
+  // A race from the command line keeps its coins and choices to itself,
+  // unless it is given a data folder.
+  if (o.race() && o.dataDir.empty())
+    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+  else
+    engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
   PrefsFlush prefsFlush;
   runtime.AddSystem(&prefsFlush);
+
+  // The two ad networks; the first scene's InitializeAdsManager starts the ads.
+  // Headless runs move the networks' clock with the frames, so runs repeat.
+  game::AdNetworks::Start({.noAds = o.noAds || game::stored::NoAds.IsSet(),
+                           .followFrameClock = o.headless});
+  if (engine::System* adClock = game::AdNetworks::frameClockSystem()) runtime.AddSystem(adClock);
+  if (!o.headless) {
+    game::AdNetworks::InstallOverlayScreen();
+    if (engine::Window* window = engine::Window::Current())
+      game::AdNetworks::ForwardWindowFocus(*window);
+  }
 
   stopRequested = false;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+
+  engine::PhysicsWorld physics;
+  runtime.AddSystem(&physics);
+  std::unique_ptr<RaceWatcher> race;
+  if (o.race()) {
+    StoreRaceChoices({sceneName, o.raceType, o.opponents.value_or(-1), o.vehicle, o.difficulty});
+    race = std::make_unique<RaceWatcher>(o.raceToEnd);
+    runtime.AddSystem(race.get());
+  }
 
   runtime.LoadSceneNow(sceneName);
   long frames = 0;
@@ -142,18 +184,37 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     ++frames;
     if (o.frames && frames >= *o.frames) break;
     if (scenario && scenario->finished() && !o.frames) break;
+    if (race && race->done()) break;
     if (stopRequested) break;
   }
+
+  int exitCode = runtime.exitCode();
+  if (race) {
+    const RaceOutcome outcome = race->Outcome();
+    if (outcome.noPlayerVehicle) {
+      exitCode = 1;  // the race manager has said why
+    } else {
+      PrintResults(out, outcome);
+      if (outcome.timedOut) {
+        err << "gridrush: the race had not ended after " << int(outcome.raceSeconds) << " s of racing\n";
+        exitCode = 3;
+      }
+    }
+    runtime.RemoveSystem(race.get());
+  }
+  runtime.RemoveSystem(&physics);
 
   if (!engine::Prefs::Save())
     err << "gridrush: the stored preferences could not be written to " << dataDir << "\n";
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   runtime.RemoveSystem(&prefsFlush);
+  if (engine::System* adClock = game::AdNetworks::frameClockSystem()) runtime.RemoveSystem(adClock);
+  game::AdNetworks::Stop();
   presentation.Leave(runtime);
   runtime.RemoveSystem(&input);
   if (scenario) runtime.RemoveSystem(scenario.get());
-  return runtime.exitCode();
+  return exitCode;
 }
 
 }  // namespace app

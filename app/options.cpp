@@ -57,6 +57,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!flag(o.headless)) return r;
     } else if (name == "--list-scenes") {
       if (!flag(o.listScenes)) return r;
+    } else if (name == "--no-ads") {
+      if (!flag(o.noAds)) return r;
     } else if (name == "--scene") {
       if (!takeValue(o.scene)) return r;
       if (o.scene.empty()) {
@@ -109,6 +111,35 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--screenshot needs a file";
         return r;
       }
+    } else if (name == "--race-type") {
+      if (!takeValue(o.raceType)) return r;
+      if (o.raceType.empty()) {
+        r.error = "--race-type needs a race type";
+        return r;
+      }
+    } else if (name == "--opponents") {
+      std::string v;
+      int n = 0;
+      if (!takeValue(v)) return r;
+      if (!ParseNumber(v, n) || n < 0 || n > 99) {
+        r.error = "--opponents needs a whole number from 0 to 99, not '" + v + "'";
+        return r;
+      }
+      o.opponents = n;
+    } else if (name == "--vehicle") {
+      if (!takeValue(o.vehicle)) return r;
+      if (o.vehicle.empty()) {
+        r.error = "--vehicle needs a vehicle name";
+        return r;
+      }
+    } else if (name == "--difficulty") {
+      if (!takeValue(o.difficulty)) return r;
+      if (o.difficulty != "Easy" && o.difficulty != "Medium" && o.difficulty != "Hard") {
+        r.error = "--difficulty is Easy, Medium or Hard, not '" + o.difficulty + "'";
+        return r;
+      }
+    } else if (name == "--race-to-end") {
+      if (!flag(o.raceToEnd)) return r;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -127,12 +158,19 @@ void PrintUsage(std::ostream& out) {
          "  --headless         run without a window, a renderer or sound\n"
          "  --scene NAME       start in scene NAME instead of the first scene\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
+         "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
          "  --seed N           seed the random numbers (default: a fixed seed)\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     keep stored preferences in DIR\n"
          "                     (default: $XDG_DATA_HOME/gridrush or ~/.local/share/gridrush)\n"
          "  --script FILE      run a scenario: one JSON object per line (see README)\n"
-         "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
+         "  --race-type TYPE   run a race with the computer driving the player's car too, print\n"
+         "                     the results when the player's race ends and exit (TYPE: Circuit,\n"
+         "                     LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift)\n"
+         "  --opponents N      opponents on the grid of that race\n"
+         "  --vehicle NAME     the player's vehicle (Comet, Falcon, Viper)\n"
+         "  --difficulty D     the computer drivers' difficulty: Easy, Medium or Hard\n"
+         "  --race-to-end      wait until every racer has finished or is out\n"         "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
          "  --windowed         start in a window (the default)\n"
          "  --vsync MODE       off, on (default) or adaptive\n"
          "  --screenshot FILE  save the last frame of a --frames run as a PNG\n"

@@ -14,6 +14,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool listScenes = false;
+  bool noAds = false;                // no ad overlays; rewarded videos pay at once
   std::string scene;                 // empty: the first registered scene
   std::optional<std::uint32_t> seed;
   std::optional<long> frames;        // stop after this many frames
@@ -22,6 +23,14 @@ struct Options {
   bool fullscreen = false;           // desktop fullscreen (--fullscreen; --windowed turns it off)
   std::string vsync = "on";          // "off", "on" or "adaptive"
   std::string screenshot;            // PNG of the last frame of a --frames run
+  // A race run to its end with the player's car driven by the computer
+  // (any of these makes one; the scene must be a race scene).
+  std::string raceType;              // a race type's name
+  std::optional<int> opponents;      // opponents on the grid
+  std::string vehicle;               // the player's vehicle
+  std::string difficulty;            // "Easy", "Medium" or "Hard"
+  bool raceToEnd = false;            // wait for every racer, not only the player
+  bool race() const { return !raceType.empty() || opponents || !vehicle.empty() || !difficulty.empty() || raceToEnd; }
 };
 
 struct ParseResult {

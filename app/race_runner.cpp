@@ -3,7 +3,10 @@
 #include "app/race_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <ostream>
 
 #include "content/content.h"
@@ -31,7 +34,7 @@ namespace {
 
 constexpr char kNoPlayerVehicle[] = "Please add a player vehicle!";
 // A racer below this speed counts as standing still (m/s).
-constexpr float kStillSpeed = 1.0f;
+constexpr float kStillSpeed = 0.8f;
 // A move this far in one frame is a respawn, not driving (metres).
 constexpr float kJump = 12.0f;
 
@@ -99,8 +102,19 @@ void RaceWatcher::EndFrame() {
   const float raceTime = now - startedAt_;
   const float dt = engine::Time::deltaTime();
 
+  // Racers join at the start (and a knocked-out one stays a racer): the list
+  // only needs looking up again once in a while.
+  if (--framesToLookup_ <= 0) {
+    racers_.clear();
+    for (game::Statistics* s : game::AllRacers()) racers_.push_back(s);
+    framesToLookup_ = 30;
+  }
   bool everyoneDone = true;
-  for (game::Statistics* s : game::AllRacers()) {
+  game::Statistics* player = nullptr;
+  for (const auto& ref : racers_) {
+    game::Statistics* s = ref.get();
+    if (!s) continue;
+    if (s->IsPlayer()) player = s;
     Follow& f = follows_[s->gameObject()->GetInstanceID()];
     const engine::Vector3 at = s->transform()->position();
     const bool out = s->finishedRace || s->knockedOut;
@@ -135,7 +149,6 @@ void RaceWatcher::EndFrame() {
       f.stuck = 0;
     }
   }
-  game::Statistics* player = game::PlayerRacer();
   const bool playerDone = race->raceCompleted || (player && player->knockedOut);
   if (waitForEveryone_ ? everyoneDone : playerDone) done_ = true;
   if (raceTime > timeLimit_) {
@@ -168,8 +181,15 @@ RaceOutcome RaceWatcher::Outcome() const {
     r.name = s->racerDetails.racerName;
     r.vehicle = s->racerDetails.vehicleName;
     r.player = s->IsPlayer();
-    r.bestLap = s->bestLapTime;
-    r.bestLapSeconds = s->bestLapClock();
+    // Clocks that count down hold the time left; a one-lap race's lap is then
+    // its race time.
+    if (race->timerType == game::TimerType::CountUp) {
+      r.bestLap = s->bestLapTime;
+      r.bestLapSeconds = s->bestLapClock();
+    } else if (s->finishedRace) {
+      r.bestLap = s->totalRaceTime;
+      r.bestLapSeconds = s->raceClock();
+    }
     r.totalTime = s->totalRaceTime;
     r.totalSeconds = s->raceClock();
     if (auto* progress = s->GetComponent<game::ProgressTracker>()) r.completion = progress->raceCompletion;
@@ -207,6 +227,50 @@ RaceOutcome RaceWatcher::Outcome() const {
   return o;
 }
 
+std::vector<std::string> Implausibilities(const RaceOutcome& outcome, const std::string& raceType,
+                                          float respawnTime, float spread) {
+  std::vector<std::string> problems;
+  auto problem = [&](const RacerResult* r, const std::string& what) {
+    problems.push_back((r ? r->name + " (" + r->vehicle + "): " : std::string()) + what);
+  };
+  if (outcome.noPlayerVehicle) problem(nullptr, "the race could not start");
+  if (outcome.timedOut) problem(nullptr, "the race did not end");
+  if (!outcome.started) problem(nullptr, "the racers were never released");
+  const auto type = game::ParseRaceType(raceType).value_or(game::RaceType::Circuit);
+  int out = 0, finished = 0;
+  std::map<std::string, float> best;  // per vehicle
+  for (const RacerResult& r : outcome.results) {
+    const bool isOut = r.status != "Finished" && r.status != "Racing";
+    out += isOut;
+    finished += r.status == "Finished";
+    if (r.status == "Racing") problem(&r, "still racing");
+    if (isOut && r.status != KnockoutWord(type)) problem(&r, "out as '" + r.status + "'");
+    if (isOut && type != game::RaceType::LapKnockout && type != game::RaceType::Checkpoints &&
+        type != game::RaceType::Elimination)
+      problem(&r, "knocked out of a race that knocks nobody out");
+    if (r.status == "Finished") {
+      auto [it, fresh] = best.try_emplace(r.vehicle, r.totalSeconds);
+      if (!fresh) it->second = std::min(it->second, r.totalSeconds);
+    }
+    if (r.longestStuck > respawnTime + 0.25f)
+      problem(&r, "stood still for " + std::to_string(r.longestStuck) + " s");
+    if (r.respawns > 3) problem(&r, "put back on the track " + std::to_string(r.respawns) + " times");
+    if (r.respawns > 1 && r.shortestRespawnGap < 3 * respawnTime)
+      problem(&r, "put back again " + std::to_string(r.shortestRespawnGap) + " s after the last time");
+  }
+  for (const RacerResult& r : outcome.results)
+    if (r.status == "Finished" && r.totalSeconds > best[r.vehicle] + spread)
+      problem(&r, "took " + std::to_string(r.totalSeconds - best[r.vehicle]) + " s longer than the same car's best");
+  const int racers = int(outcome.results.size());
+  if (type == game::RaceType::LapKnockout && racers >= 2 && out != 1)
+    problem(nullptr, std::to_string(out) + " racers knocked out of a one-lap knockout race (1 expected)");
+  if (type == game::RaceType::Elimination && racers >= 2 && out < 1)
+    problem(nullptr, "nobody was eliminated");
+  if (finished < 1 && type != game::RaceType::Checkpoints && type != game::RaceType::Elimination)
+    problem(nullptr, "nobody finished");
+  return problems;
+}
+
 void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
   char line[160];
   std::snprintf(line, sizeof line, "%-4s %-18s %-10s %-9s %s\n", "Pos", "Name", "Vehicle", "Best lap",
@@ -231,7 +295,9 @@ void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
 }
 
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
-                            double frameSeconds, long* framesRun) {
+                            double frameSeconds, RaceTiming* timing) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   engine::Runtime runtime;
   engine::Random::InitState(seed);
   engine::Input::Reset();
@@ -243,16 +309,29 @@ RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool wai
   RaceWatcher watcher(waitForEveryone);
   runtime.AddSystem(&watcher);
   long frames = 0;
+  auto loaded = Clock::now();
+  std::clock_t cpuLoaded = std::clock();
   if (runtime.LoadSceneNow(setup.scene)) {
+    runtime.Tick(frameSeconds);  // the racers spawn in the first frame
+    ++frames;
+    loaded = Clock::now();
+    cpuLoaded = std::clock();
     while (!watcher.done()) {
       runtime.Tick(frameSeconds);
       ++frames;
     }
   }
+  const auto end = Clock::now();
+  const std::clock_t cpuEnd = std::clock();
   RaceOutcome outcome = watcher.Outcome();
   runtime.RemoveSystem(&watcher);
   runtime.RemoveSystem(&physics);
-  if (framesRun) *framesRun = frames;
+  if (timing) {
+    timing->frames = frames;
+    timing->loadSeconds = std::chrono::duration<double>(loaded - start).count();
+    timing->runSeconds = std::chrono::duration<double>(end - loaded).count();
+    timing->runCpuSeconds = double(cpuEnd - cpuLoaded) / CLOCKS_PER_SEC;
+  }
   return outcome;
 }
 

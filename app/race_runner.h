@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/vector.h"
+
+namespace game {
+class Statistics;
+}
 
 namespace app {
 
@@ -41,7 +46,7 @@ struct RacerResult {
   float completion = 0;             // percent of the race
   bool player = false;
   int respawns = 0;                 // times put back on the track
-  float longestStuck = 0;           // longest stretch below 1 m/s while racing, seconds
+  float longestStuck = 0;           // longest stretch below 0.8 m/s while racing, seconds
   float shortestRespawnGap = 0;     // least time between two respawns, s (0: fewer than two)
   int spins = 0;                    // times it turned more than 60 degrees off the track's heading
 };
@@ -95,16 +100,35 @@ class RaceWatcher final : public engine::System {
   int logSink_ = 0;
   std::shared_ptr<bool> noPlayerVehicle_;
   std::map<int, Follow> follows_;  // by the racer's instance id
+  // The racers, looked up again now and then rather than every frame.
+  std::vector<engine::Ref<game::Statistics>> racers_;
+  int framesToLookup_ = 0;
 };
+
+// What a finished race should look like, and what it looked like: each line
+// names a racer and what is wrong (empty when the race is plausible). Every
+// racer has finished or is out as the race type says; a car's time is within
+// `spread` seconds of the same car's best in the race; nobody stood still
+// longer than `respawnTime` (plus a frame's grace) and nobody was put back on
+// the track again and again.
+std::vector<std::string> Implausibilities(const RaceOutcome& outcome, const std::string& raceType,
+                                          float respawnTime = 3.0f, float spread = 15.0f);
 
 // The results table: position, name, vehicle, best lap, total time or status.
 void PrintResults(std::ostream& out, const RaceOutcome& outcome);
 
+// How long a headless race took to run.
+struct RaceTiming {
+  long frames = 0;
+  double loadSeconds = 0;   // wall time to build the scene and spawn
+  double runSeconds = 0;    // wall time of the frames after that
+  double runCpuSeconds = 0; // processor time of those frames
+};
+
 // Runs a whole race in this process (tests and the benchmark): a runtime with
 // physics and in-memory stored preferences, the shared random stream seeded
 // with `seed`, frames of `frameSeconds` until the watcher is done.
-// `framesRun`, when given, receives the number of frames.
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
-                            double frameSeconds = 1.0 / 60.0, long* framesRun = nullptr);
+                            double frameSeconds = 1.0 / 60.0, RaceTiming* timing = nullptr);
 
 }  // namespace app

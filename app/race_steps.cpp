@@ -11,6 +11,7 @@
 #include "src/control/opponent_control.h"
 #include "src/core/race_enums.h"
 #include "src/race/progress_tracker.h"
+#include "src/race/race_hooks.h"
 #include "src/race/race_manager.h"
 #include "src/race/race_scene.h"
 #include "src/race/rank_manager.h"
@@ -106,8 +107,8 @@ void RegisterRaceSteps(Scenario& s) {
                                return Json{{"racers", list}};
                              }});
 
-  // Writes the player's controller inputs as they are (with the AI and the
-  // player's own input off, they stay until the next "drive").
+  // Writes the player's controller inputs; the player's own input is switched
+  // off so that they stay until the next "drive" (with the AI off too).
   s.RegisterAction("drive", {[](const Json& step) -> std::string {
                                for (const char* f : {"throttle", "brake", "steer", "handbrake"})
                                  if (step.contains(f) && !step[f].is_number())
@@ -117,6 +118,9 @@ void RegisterRaceSteps(Scenario& s) {
                              [](const Json& step) {
                                game::Statistics* player = game::PlayerRacer();
                                if (!player) return;
+                               if (auto* input = game::AsBehaviour(
+                                       game::FindHookOn<game::PlayerDriver>(player->gameObject())))
+                                 input->SetEnabled(false);
                                game::VehicleController c = game::VehicleController::Find(player->gameObject());
                                c.SetInputs(step.value("throttle", 0.0f), step.value("brake", 0.0f),
                                            step.value("steer", 0.0f), step.value("handbrake", 0.0f));

@@ -32,6 +32,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_factory.h"
+#include "src/ads/ads_manager.h"
+#include "src/ads/initialize_ads_manager.h"
+#include "src/menus/stored_keys.h"
 
 namespace content {
 namespace {
@@ -49,6 +52,7 @@ class WidgetDemoDirector : public Behaviour {
   Ref<Toggle> spin;
   Ref<Transform> boxes;
   Ref<AudioSource> sound;
+  Ref<Text> coins;
   int clicks = 0;
 
   void OnClick() {
@@ -65,11 +69,15 @@ class WidgetDemoDirector : public Behaviour {
   void OnName(const std::string& name) {
     if (nameEcho) nameEcho->text = name.empty() ? "Hello, driver" : "Hello, " + name;
   }
+  // A rewarded video pays 200 coins once watched; an interstitial just shows.
+  void OnWatchVideo() { game::AdsManager::Instance()->ShowRewardBasedVideo(0); }
+  void OnInterstitial() { game::AdsManager::Instance()->ShowInterstitial(); }
 
  protected:
   void Update() override {
     if (boxes && spin && spin->isOn()) boxes->Rotate(Vector3(0, 30.0f * Time::deltaTime(), 0));
     if (gauge) gauge->fillAmount = 0.5f + 0.5f * std::sin(Time::time() * 0.8f);
+    if (coins) coins->text = "Coins: " + std::to_string(game::stored::UserCoins.Get());
   }
 };
 
@@ -246,6 +254,17 @@ void BuildWidgetDemoScene(Scene&) {
   minimap->texture = map->targetTexture;
   Place(minimap, {150, -640});
 
+  // Ads: a rewarded video and an interstitial on demand, and the wallet they fill.
+  Button* video = UiFactory::CreateButton(p, "VideoButton", "Watch a video", {270, 80});
+  Place(video, {-140, -885});
+  Button* interstitial = UiFactory::CreateButton(p, "InterstitialButton", "Interstitial", {270, 80});
+  Place(interstitial, {140, -885});
+  Text* coins = UiFactory::CreateText(p, "CoinsText", "Coins: 0", 34, {560, 50});
+  coins->alignment = TextAnchor::MiddleCenter;
+  Place(coins, {0, -962});
+  // The ads start with the first scene of a run.
+  GameObject::Create("AdsStartup")->AddComponent<game::InitializeAdsManager>();
+
   // The sound of a click comes from the panel, flat.
   GameObject* director = GameObject::Create("WidgetDemoDirector");
   auto* sound = director->AddComponent<AudioSource>();
@@ -258,9 +277,12 @@ void BuildWidgetDemoScene(Scene&) {
   d->spin = toggle;
   d->boxes = table->transform();
   d->sound = sound;
+  d->coins = coins;
   director->AddComponent<FpsCounter>();
 
   button->onClick.AddListener(d, &WidgetDemoDirector::OnClick);
+  video->onClick.AddListener(d, &WidgetDemoDirector::OnWatchVideo);
+  interstitial->onClick.AddListener(d, &WidgetDemoDirector::OnInterstitial);
   slider->SetValueWithoutNotify(AudioListener::volume);
   slider->onValueChanged.AddListener(d, &WidgetDemoDirector::OnVolume);
   field->onValueChanged.AddListener(d, &WidgetDemoDirector::OnName);

@@ -11,8 +11,8 @@ namespace content {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kMaxPieceTurn = 10.0f * engine::Mathf::Deg2Rad;
-constexpr float kMaxPieceSpread = 1.08f;  // fastest over slowest target within a piece
+constexpr float kMaxPieceTurn = 25.0f * engine::Mathf::Deg2Rad;
+constexpr float kMaxPieceSpread = 1.2f;  // fastest over slowest target within a piece
 
 }  // namespace
 

@@ -22,7 +22,7 @@ struct BrakeZoneSettings {
   // share of speed kept at full caution and the degrees per rad/s of turning.
   float markerAhead = 20.0f, markerAheadPerSpeed = 0.5f;
   float cautionAngle = 45.0f, cautionSpeed = 0.3f, cautionAmount = 30.0f;
-  float maxPieceLength = 30.0f;  // metres of road per trigger box
+  float maxPieceLength = 60.0f;  // metres of road per trigger box
 };
 
 // A stretch of the lap and the top speed a driver keeps there.

@@ -77,9 +77,11 @@ GameObject* Solid(GameObject* parent, const char* name, const TrackPart& part,
   GameObject* o = Child(parent, name);
   o->SetLayer(kTrackLayer);
   Draw(o, part.mesh, std::move(materials));
-  auto* collider = o->AddComponent<engine::MeshCollider>();
-  collider->SetSharedMesh(part.collision);
-  collider->SetSharedMaterial(std::move(surface));
+  for (const auto& stretch : part.collision) {
+    auto* collider = o->AddComponent<engine::MeshCollider>();
+    collider->SetSharedMesh(stretch);
+    collider->SetSharedMaterial(surface);
+  }
   return o;
 }
 

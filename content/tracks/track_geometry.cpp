@@ -49,32 +49,49 @@ void PaintBand(MeshBuilder& b, const TrackLayout& layout, float from, float to, 
   }
 }
 
+// A part built segment by segment along the lap (segment i joins sample i to
+// the next): one mesh for drawing and one physics mesh per stretch.
+template <class Segment>
+TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Segment segment) {
+  const size_t n = layout.samples().size();
+  const size_t perStretch =
+      std::max<size_t>(1, size_t(kCollisionStretch / (layout.length() / float(n))));
+  MeshBuilder drawn(slots);
+  TrackPart part;
+  for (size_t first = 0; first < n; first += perStretch) {
+    MeshBuilder solid(slots);
+    for (size_t i = first; i < std::min(n, first + perStretch); ++i) {
+      segment(drawn, i);
+      segment(solid, i);
+    }
+    part.collision.push_back(solid.MakeCollisionMesh());
+  }
+  part.mesh = drawn.MakeMesh(name);
+  return part;
+}
+
 TrackPart BuildRoad(const TrackLayout& layout) {
   const auto& s = layout.samples();
   const float half = layout.definition().width * 0.5f;
-  MeshBuilder b;
-  for (size_t i = 0; i < s.size(); ++i) {
+  return BuildAlong(layout, "Road", 1, [&](MeshBuilder& b, size_t i) {
     const TrackSample& a = s[i];
     const TrackSample& c = s[(i + 1) % s.size()];
     QuadFacing(b, Beside(a, -half), Beside(c, -half), Beside(c, half), Beside(a, half),
                Vector3::up);
-  }
-  return {b.MakeMesh("Road"), b.MakeCollisionMesh()};
+  });
 }
 
 TrackPart BuildVerges(const TrackLayout& layout) {
   const auto& s = layout.samples();
   const float half = layout.definition().width * 0.5f;
   const float outer = BarrierOffset(layout.definition()) + kBarrierThickness * 0.5f;
-  MeshBuilder b;
-  for (size_t i = 0; i < s.size(); ++i) {
+  return BuildAlong(layout, "Verges", 1, [&](MeshBuilder& b, size_t i) {
     const TrackSample& a = s[i];
     const TrackSample& c = s[(i + 1) % s.size()];
     for (float side : {-1.0f, 1.0f})
       QuadFacing(b, Beside(a, side * half), Beside(c, side * half), Beside(c, side * outer),
                  Beside(a, side * outer), Vector3::up);
-  }
-  return {b.MakeMesh("Verges"), b.MakeCollisionMesh()};
+  });
 }
 
 TrackPart BuildBarriers(const TrackLayout& layout) {
@@ -82,8 +99,7 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
   const float inner = BarrierOffset(layout.definition());
   const float outer = inner + kBarrierThickness;
   const float bottom = -kBarrierFoot;
-  MeshBuilder b(2);
-  for (size_t i = 0; i < s.size(); ++i) {
+  return BuildAlong(layout, "Barriers", 2, [&](MeshBuilder& b, size_t i) {
     const TrackSample& a = s[i];
     const TrackSample& c = s[(i + 1) % s.size()];
     const int slot = (i / 2) % 2 == 0 ? kBarrierRed : kBarrierWhite;
@@ -100,8 +116,7 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
                  Beside(c, side * outer, kBarrierHeight), Beside(c, side * outer, bottom),
                  -towardsRoad, slot);
     }
-  }
-  return {b.MakeMesh("Barriers"), b.MakeCollisionMesh()};
+  });
 }
 
 TrackPart BuildMarkings(const TrackLayout& layout) {
@@ -136,7 +151,7 @@ TrackPart BuildMarkings(const TrackLayout& layout) {
       PaintBand(b, layout, d, d + size, a, a + size, (k + row) % 2 ? kMarkingBlack : kMarkingWhite,
                 size);
     }
-  return {b.MakeMesh("Markings"), nullptr};
+  return {b.MakeMesh("Markings"), {}};
 }
 
 // Nearest distance on the ground from each terrain cell to the centre line,
@@ -397,7 +412,7 @@ void BuildScenery(const TrackLayout& layout, const GroundGrid& grid, TrackGeomet
       }
     }
   }
-  out.scenery = {b.MakeMesh("Scenery"), nullptr};
+  out.scenery = {b.MakeMesh("Scenery"), {}};
 }
 
 }  // namespace

@@ -18,11 +18,16 @@ struct CollisionMesh;
 
 namespace content {
 
-// Something to draw, and the same surface for physics when it is solid.
+// Something to draw, and the same surface for physics when it is solid, cut
+// into stretches of the lap so that a ray or a wheel only meets the stretch
+// it is over.
 struct TrackPart {
   std::shared_ptr<engine::Mesh> mesh;
-  std::shared_ptr<engine::CollisionMesh> collision;  // null for paint and scenery
+  std::vector<std::shared_ptr<engine::CollisionMesh>> collision;  // empty for paint and scenery
 };
+
+// Metres of lap per physics stretch.
+inline constexpr float kCollisionStretch = 100.0f;
 
 // Material slots of the parts' meshes, in sub-mesh order.
 enum BarrierSlot { kBarrierRed = 0, kBarrierWhite = 1 };

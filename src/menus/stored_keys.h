@@ -139,6 +139,9 @@ inline constexpr char kMobileControlTilt[] = "Tilt";
 // ("False" or empty: it does not).
 inline const StringKey AutoAcceleration{"AutoAcceleration"};
 inline constexpr char kAutoAccelerationOn[] = "True";
+// "NoAds": "yes" when the player turned the ads' overlays off (rewarded videos
+// then pay at once); written by the settings, read when the ads start.
+inline const YesFlag NoAds{"NoAds"};
 inline constexpr char kAutoAccelerationOff[] = "False";
 // "MasterVolume": the race launcher's own master volume setting.
 inline const FloatKey MasterVolume{"MasterVolume"};

@@ -16,6 +16,7 @@
 
 #include "app/game_app.h"
 #include "engine/core/log.h"
+#include "src/ads/ads_manager.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ using Json = nlohmann::json;
 class GameAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each run here is a fresh start of the game in the same process; the ads
+    // manager lives for a whole run.
+    game::AdsManager::ResetForTests();
     char pattern[] = "/tmp/gridrush-app-XXXXXX";
     dir = mkdtemp(pattern);
   }
@@ -161,9 +165,34 @@ TEST_F(GameAppTest, ADamagedPreferencesFileIsSetAsideAndTheGameStarts) {
   EXPECT_TRUE(setAside);
 }
 
+TEST_F(GameAppTest, ARewardedVideoFromTheDemoPaysTwoHundredCoins) {
+  std::string script = Script("video.jsonl", {
+      R"({"at":1,"do":"click","object":"VideoButton"})",
+      R"({"at":3,"probe":"pref","key":"UserCoins"})",
+      R"({"at":20,"probe":"pref","key":"UserCoins"})",
+      R"({"at":20,"probe":"text","object":"CoinsText"})",
+  });
+  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.probes.size(), 3u);
+  EXPECT_TRUE(r.probes[0]["value"].is_null()) << "nothing is paid while the video plays";
+  EXPECT_EQ(r.probes[1]["value"], 200);
+  EXPECT_EQ(r.probes[2]["text"], "Coins: 200");
+
+  // Without ads the video pays at once.
+  std::string quick = Script("quick.jsonl", {
+      R"({"at":2,"do":"click","object":"VideoButton"})",
+      R"({"at":2.5,"probe":"pref","key":"UserCoins"})",
+  });
+  game::AdsManager::ResetForTests();
+  Run n = RunWith({"--headless", "--no-ads", "--data-dir", dir, "--script", quick});
+  ASSERT_EQ(n.probes.size(), 1u);
+  EXPECT_EQ(n.probes[0]["value"], 400);
+}
+
 TEST_F(GameAppTest, TheExecutableExitsWithTwoOnAnUnknownOption) {
   const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
-  ASSERT_NE(bin, nullptr);
+  if (!bin) GTEST_SKIP() << "run through ctest, which says where the executable is";
   std::string command = std::string(bin) + "/app/gridrush --bogus 2>/dev/null";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

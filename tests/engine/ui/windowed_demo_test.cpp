@@ -97,7 +97,7 @@ TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   EXPECT_GT(sky.b, sky.r);
   EXPECT_GT(ground.g, ground.r + 20);
   EXPECT_GT(ground.g, ground.b + 20);
-  const Rgb panel = At(shot, 400, 660), button = At(shot, 80, 125);
+  const Rgb panel = At(shot, 415, 430), button = At(shot, 80, 125);
   EXPECT_LT(panel.r + panel.g + panel.b, 3 * 90);
   EXPECT_GT(button.r + button.g + button.b, 3 * 220);
   auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };

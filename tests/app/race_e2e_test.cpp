@@ -1,0 +1,199 @@
+// Whole races, headless, with the computer driving every car: each race type
+// that runs to its end by itself, on each track, with grids from 2 to 8 cars,
+// ends with everyone finished or out as the type says and nobody stuck; and
+// the command line's race: its results table, its exit codes, and the race
+// probes of a scenario. (bench/race_sim's race matrix runs every combination.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "app/race_runner.h"
+#include "engine/core/log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct RaceCase {
+  const char* scene;
+  const char* raceType;
+  int opponents;
+  unsigned seed;
+};
+
+std::string CaseName(const testing::TestParamInfo<RaceCase>& info) {
+  return std::string(info.param.scene) + "_" + info.param.raceType + "_" +
+         std::to_string(info.param.opponents) + "opponents";
+}
+
+class HeadlessRaceTest : public testing::TestWithParam<RaceCase> {};
+
+// Every track, every race type but the two that need a driver of their own
+// (TimeTrial, Drift), and grid sizes from 2 to 8.
+const RaceCase kRaces[] = {
+    {"HarbourOval", "Circuit", 7, 1},
+    {"OldTown", "LapKnockout", 3, 2},
+    {"RidgeLoop", "SpeedTrap", 1, 3},
+    {"AirfieldSprint", "Checkpoints", 5, 4},
+    {"DocksideDrift", "Elimination", 2, 5},
+};
+
+TEST_P(HeadlessRaceTest, EndsWithEveryoneFinishedOrOutAndNobodyStuck) {
+  const RaceCase& c = GetParam();
+  app::RaceSetup setup;
+  setup.scene = c.scene;
+  setup.raceType = c.raceType;
+  setup.opponents = c.opponents;
+  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, c.seed, true);
+  std::ostringstream table;
+  app::PrintResults(table, outcome);
+  SCOPED_TRACE(table.str());
+
+  ASSERT_EQ(int(outcome.results.size()), c.opponents + 1);
+  EXPECT_TRUE(outcome.playerDone);
+  EXPECT_TRUE(outcome.everyoneDone);
+  for (const std::string& problem : app::Implausibilities(outcome, c.raceType)) ADD_FAILURE() << problem;
+
+  // One player, everyone named, no name twice, positions 1..n.
+  std::vector<std::string> names;
+  int players = 0;
+  for (size_t i = 0; i < outcome.results.size(); ++i) {
+    const app::RacerResult& r = outcome.results[i];
+    EXPECT_EQ(r.position, int(i) + 1);
+    EXPECT_FALSE(r.name.empty());
+    EXPECT_FALSE(r.vehicle.empty());
+    players += r.player;
+    names.push_back(r.name);
+    if (r.status == "Finished") {
+      EXPECT_GT(r.totalSeconds, 20.0f);
+      EXPECT_NEAR(r.completion, 100.0f, 1e-3f);
+    }
+  }
+  EXPECT_EQ(players, 1);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name given twice";
+  // The finishers are in the order they crossed the line (a speed-trap race
+  // ranks by the speeds measured instead).
+  for (size_t i = 1; i < outcome.results.size(); ++i)
+    if (outcome.results[i].status == "Finished" && std::string(c.raceType) != "SpeedTrap")
+      EXPECT_LE(outcome.results[i - 1].totalSeconds, outcome.results[i].totalSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrackAndType, HeadlessRaceTest, testing::ValuesIn(kRaces), CaseName);
+
+class RaceCommandLineTest : public testing::Test {
+ protected:
+  struct Run {
+    int code;
+    std::string out, err;
+  };
+  Run RunWith(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Run r;
+    r.code = app::RunGame(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+};
+
+TEST_F(RaceCommandLineTest, PrintsTheResultsWhenThePlayersRaceEnds) {
+  const Run r = RunWith({"--headless", "--scene", "DocksideDrift", "--race-type", "Circuit",
+                         "--opponents", "1", "--seed", "7"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<std::string> table;
+  for (std::string line; std::getline(lines, line);) table.push_back(line);
+  ASSERT_EQ(table.size(), 3u) << r.out;
+  EXPECT_EQ(table[0].substr(0, 3), "Pos");
+  EXPECT_NE(r.out.find("You *"), std::string::npos);
+  // The player has finished; its row shows a best lap and a total time.
+  for (const std::string& row : table)
+    if (row.find("You *") != std::string::npos) {
+      EXPECT_NE(row.find(" 00:"), std::string::npos) << row;
+      EXPECT_EQ(row.find("Racing"), std::string::npos) << row;
+    }
+}
+
+TEST_F(RaceCommandLineTest, ARaceWithoutAPlayerVehicleDoesNotStart) {
+  engine::LogCapture log;
+  const Run r = RunWith({"--headless", "--scene", "OldTown", "--race-type", "Circuit", "--vehicle", "Pram"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(log.Count("Please add a player vehicle!"), 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+TEST_F(RaceCommandLineTest, RefusesRacesItCannotRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--headless", "--scene", "OldTown", "--race-type", "Sprint"}, "no race type is named 'Sprint'"},
+      {{"--headless", "--scene", "Demo", "--race-type", "Circuit"}, "a race needs a race scene"},
+      {{"--headless", "--scene", "OldTown", "--opponents", "-1"}, "--opponents needs a whole number"},
+      {{"--headless", "--scene", "OldTown", "--difficulty", "Insane"}, "--difficulty is Easy, Medium or Hard"},
+  };
+  for (const Case& c : cases) {
+    const Run r = RunWith(c.args);
+    EXPECT_EQ(r.code, 2) << c.error;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RaceCommandLineTest, ScenarioProbesReadTheRaceAndItsRacers) {
+  char pattern[] = "/tmp/gridrush-race-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string script = dir + "/race.jsonl";
+  {
+    std::ofstream f(script);
+    f << R"({"at": 0.5, "probe": "race"})" << "\n"
+      << R"({"at": 0.5, "probe": "racers"})" << "\n"
+      << R"({"at": 0.5, "do": "autodrive", "on": false})" << "\n"
+      << R"({"at": 7.5, "do": "drive", "throttle": 1})" << "\n"
+      << R"({"at": 9.5, "probe": "racer"})" << "\n"
+      << R"({"at": 9.5, "probe": "racer", "position": 1})" << "\n"
+      << R"({"at": 9.5, "probe": "race"})" << "\n";
+  }
+  const Run r = RunWith({"--headless", "--scene", "HarbourOval", "--script", script, "--data-dir", dir});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<Json> probes;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) probes.push_back(Json::parse(line));
+  ASSERT_EQ(probes.size(), 5u) << r.out;
+
+  const Json& before = probes[0];
+  EXPECT_EQ(before["found"], true);
+  EXPECT_EQ(before["raceType"], "Circuit");
+  EXPECT_EQ(before["state"], "Racing");
+  EXPECT_EQ(before["started"], false);
+  const Json& racers = probes[1]["racers"];
+  ASSERT_EQ(int(racers.size()), before["totalRacers"].get<int>());
+  int players = 0;
+  for (const Json& racer : racers) {
+    players += racer["player"].get<bool>();
+    EXPECT_EQ(racer["lap"], 1);
+    EXPECT_EQ(racer["finished"], false);
+    const std::string unit = racer["speedUnit"];
+    EXPECT_TRUE(unit == "KPH" || unit == "KMH") << unit;
+  }
+  EXPECT_EQ(players, 1);
+
+  // Driven by the script's throttle alone, the player's car is moving.
+  const Json& player = probes[2];
+  EXPECT_EQ(player["found"], true);
+  EXPECT_EQ(player["player"], true);
+  EXPECT_EQ(player["ai"], false);
+  EXPECT_GT(player["speed"].get<float>(), 10.0f);
+  EXPECT_EQ(probes[3]["rank"], 1);
+  EXPECT_EQ(probes[4]["started"], true);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
