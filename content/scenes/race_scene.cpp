@@ -27,6 +27,23 @@ namespace {
 
 using engine::GameObject;
 
+// A second tune for the playlist: the race loop a whole tone lower, read out
+// of the first by stepping through it more slowly (it still loops).
+std::shared_ptr<engine::AudioClip> Lowered(const engine::AudioClip& clip, const char* name) {
+  constexpr float kRatio = 0.8909f;  // two semitones
+  const auto& in = clip.data();
+  std::vector<float> out;
+  if (in.empty()) return engine::AudioClip::Create(name, out, clip.frequency());
+  out.resize(size_t(float(in.size()) / kRatio));
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float at = float(i) * kRatio;
+    const size_t k = size_t(at) % in.size();
+    const float t = at - std::floor(at);
+    out[i] = (float(in[k]) * (1 - t) + float(in[(k + 1) % in.size()]) * t) / 32768.0f;
+  }
+  return engine::AudioClip::Create(name, out, clip.frequency());
+}
+
 // The race's sounds, made once for the run.
 struct RaceSounds {
   std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash;
@@ -41,7 +58,8 @@ const RaceSounds& Sounds() {
     s.speedTrap = engine::AudioSynth::Chime();
     s.cheer = engine::AudioSynth::Cheer();
     s.crash = engine::AudioSynth::Crash();
-    s.music = {engine::AudioSynth::RaceMusicLoop(), engine::AudioSynth::MenuMusicLoop()};
+    auto tune = engine::AudioSynth::RaceMusicLoop();
+    s.music = {tune, Lowered(*tune, "Race tune, lower")};
     return s;
   }();
   return sounds;

@@ -16,10 +16,10 @@ constexpr float kMaxPieceSpread = 1.2f;  // fastest over slowest target within a
 
 }  // namespace
 
-std::vector<float> SpeedProfile(const TrackLayout& layout, const BrakeZoneSettings& settings) {
+SpeedProfile PlanSpeeds(const TrackLayout& layout, const BrakeZoneSettings& settings) {
   const auto& samples = layout.samples();
   const int m = int(samples.size());
-  std::vector<float> profile;
+  SpeedProfile profile;
   if (m < 8) return profile;
   const float step = layout.length() / float(m);
   const float vmax = settings.topSpeed;
@@ -49,33 +49,37 @@ std::vector<float> SpeedProfile(const TrackLayout& layout, const BrakeZoneSettin
       v = std::min(allowed[size_t(k)], std::sqrt(v * v + 2 * settings.braking * step));
       backward[size_t(k)] = v;
     }
-  profile.resize(size_t(m));
-  for (int k = 0; k < m; ++k) profile[size_t(k)] = std::min(forward[size_t(k)], backward[size_t(k)]);
+  profile.speed.resize(size_t(m));
+  for (int k = 0; k < m; ++k) profile.speed[size_t(k)] = std::min(forward[size_t(k)], backward[size_t(k)]);
+  profile.grip = std::move(allowed);
+  profile.braking = std::move(backward);
   return profile;
 }
 
 std::vector<BrakeZonePiece> PlanBrakeZones(const TrackLayout& layout, const BrakeZoneSettings& settings) {
   std::vector<BrakeZonePiece> pieces;
-  const std::vector<float> profile = SpeedProfile(layout, settings);
+  const SpeedProfile profile = PlanSpeeds(layout, settings);
   const auto& samples = layout.samples();
-  const int m = int(profile.size());
+  const int m = int(profile.speed.size());
   if (m == 0) return pieces;
   const float step = layout.length() / float(m);
   const float none = std::numeric_limits<float>::infinity();
 
   // The top speed a driver must keep at each sample so that, with its caution
-  // on top, it drives the profile; none where its own top speed will do.
+  // on top, it keeps within braking and grip; none where its own top speed
+  // will do. The caution is reckoned at the speed it will be doing there.
   std::vector<float> target(static_cast<size_t>(m), none);
   for (int k = 0; k < m; ++k) {
     const TrackSample& s = samples[size_t(k)];
-    const float v = profile[size_t(k)];
+    const float v = profile.speed[size_t(k)];
     const TrackSample ahead =
         layout.SampleAt(s.distance + settings.markerAhead + settings.markerAheadPerSpeed * v);
     const float angle = engine::Vector3::Angle(ahead.forward, s.forward);
     const float spin = settings.cautionAmount * v * std::abs(s.curvature);
     const float caution = engine::Mathf::Clamp01(std::max(angle, spin) / settings.cautionAngle);
-    const float t = v * settings.speedShare / (1.0f - (1.0f - settings.cautionSpeed) * caution);
-    if (t < 0.98f * settings.topSpeed) target[size_t(k)] = t;
+    const float t =
+        profile.braking[size_t(k)] * settings.speedShare / (1.0f - (1.0f - settings.cautionSpeed) * caution);
+    if (profile.braking[size_t(k)] < 0.98f * settings.topSpeed && t < settings.topSpeed) target[size_t(k)] = t;
   }
 
   // Pieces of consecutive held samples, starting from one that is free.

@@ -31,10 +31,17 @@ struct BrakeZonePiece {
   float speed = 0;          // metres per second
 };
 
-// The lap's speed profile, one value per layout sample (m/s).
-std::vector<float> SpeedProfile(const TrackLayout& layout, const BrakeZoneSettings& settings);
+// The lap's speed profile, one value per layout sample (m/s): what grip
+// allows, what braking for the bends ahead allows, and the speed itself (the
+// lower of that and what accelerating out of the last bend reaches).
+struct SpeedProfile {
+  std::vector<float> grip, braking, speed;
+};
+SpeedProfile PlanSpeeds(const TrackLayout& layout, const BrakeZoneSettings& settings);
 
 // The zones, in lap order, each short and straight enough for one trigger box.
+// They lie where braking for a bend (or the bend itself) holds the speed down,
+// never where a car is still accelerating below what the next bend allows.
 std::vector<BrakeZonePiece> PlanBrakeZones(const TrackLayout& layout,
                                            const BrakeZoneSettings& settings = {});
 

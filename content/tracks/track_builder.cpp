@@ -31,6 +31,10 @@ using engine::Vector3;
 
 constexpr char kTrackLayer[] = "Track";
 
+// The first node of the racing line, metres past the start line: beyond the
+// progress marker of a car on pole (20 m ahead of its car at rest).
+constexpr float kFirstNodeAhead = 30.0f;
+
 // Trigger boxes stand this tall over the road and reach to the barriers.
 constexpr float kTriggerHeight = 6.0f;
 
@@ -174,10 +178,18 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
         Paint({0.55f, 0.22f, 0.16f}), Paint({0.55f, 0.60f, 0.66f}), Paint({0.90f, 0.55f, 0.10f})});
 
   // The racing line.
+  // The racing line starts a little past the start line, ahead of where every
+  // car's progress marker stands on the grid: a racer counts a node when its
+  // marker passes close by, and a node behind the marker at the start would
+  // never be counted (nor any after it).
   t.pathContainer = Child(t.root, "Path");
   auto* circuit = t.pathContainer->AddComponent<waypoint::WaypointCircuit>();
+  std::vector<TrackPose> nodes = layout.PathNodes();
+  const float spacing = layout.length() / float(nodes.size());
+  const size_t first = std::min(nodes.size() - 1, size_t(std::ceil(kFirstNodeAhead / spacing)));
+  std::rotate(nodes.begin(), nodes.begin() + long(first), nodes.end());
   int n = 0;
-  for (const TrackPose& p : layout.PathNodes())
+  for (const TrackPose& p : nodes)
     circuit->waypoints.push_back(Marker(t.pathContainer, "Node " + std::to_string(n++), p)->transform());
 
   // The grid, pole first, and where a time trial's run-up begins.

@@ -51,8 +51,10 @@ void PaintBand(MeshBuilder& b, const TrackLayout& layout, float from, float to, 
 
 // A part built segment by segment along the lap (segment i joins sample i to
 // the next): one mesh for drawing and one physics mesh per stretch.
-template <class Segment>
-TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Segment segment) {
+// The solid segments may differ from the drawn ones.
+template <class Drawn, class Solid>
+TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Drawn drawnSegment,
+                     Solid solidSegment) {
   const size_t n = layout.samples().size();
   const size_t perStretch =
       std::max<size_t>(1, size_t(kCollisionStretch / (layout.length() / float(n))));
@@ -61,13 +63,17 @@ TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Seg
   for (size_t first = 0; first < n; first += perStretch) {
     MeshBuilder solid(slots);
     for (size_t i = first; i < std::min(n, first + perStretch); ++i) {
-      segment(drawn, i);
-      segment(solid, i);
+      drawnSegment(drawn, i);
+      solidSegment(solid, i);
     }
     part.collision.push_back(solid.MakeCollisionMesh());
   }
   part.mesh = drawn.MakeMesh(name);
   return part;
+}
+template <class Segment>
+TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Segment segment) {
+  return BuildAlong(layout, name, slots, segment, segment);
 }
 
 TrackPart BuildRoad(const TrackLayout& layout) {
@@ -99,7 +105,7 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
   const float inner = BarrierOffset(layout.definition());
   const float outer = inner + kBarrierThickness;
   const float bottom = -kBarrierFoot;
-  return BuildAlong(layout, "Barriers", 2, [&](MeshBuilder& b, size_t i) {
+  auto drawn = [&](MeshBuilder& b, size_t i) {
     const TrackSample& a = s[i];
     const TrackSample& c = s[(i + 1) % s.size()];
     const int slot = (i / 2) % 2 == 0 ? kBarrierRed : kBarrierWhite;
@@ -116,7 +122,19 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
                  Beside(c, side * outer, kBarrierHeight), Beside(c, side * outer, bottom),
                  -towardsRoad, slot);
     }
-  });
+  };
+  // Solid, the barrier is its inner face alone, taller than any car: a car
+  // pressed into it is pushed back to the road and never caught between the
+  // faces or under the top.
+  auto solid = [&](MeshBuilder& b, size_t i) {
+    const TrackSample& a = s[i];
+    const TrackSample& c = s[(i + 1) % s.size()];
+    for (float side : {-1.0f, 1.0f})
+      QuadFacing(b, Beside(a, side * inner, bottom), Beside(a, side * inner, kBarrierSolidHeight),
+                 Beside(c, side * inner, kBarrierSolidHeight), Beside(c, side * inner, bottom),
+                 a.right * -side);
+  };
+  return BuildAlong(layout, "Barriers", 2, drawn, solid);
 }
 
 TrackPart BuildMarkings(const TrackLayout& layout) {

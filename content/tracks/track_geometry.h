@@ -55,7 +55,8 @@ struct TrackGeometry {
 };
 
 // Heights and distances used by the builder and checked by the tests.
-inline constexpr float kBarrierHeight = 1.0f;       // above the road, metres
+inline constexpr float kBarrierHeight = 1.0f;       // above the road, metres, as drawn
+inline constexpr float kBarrierSolidHeight = 2.0f;  // as solid (an unseen fence above it)
 inline constexpr float kBarrierThickness = 0.4f;
 inline constexpr float kBarrierFoot = 2.5f;         // below the road, into the ground
 inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's band, metres

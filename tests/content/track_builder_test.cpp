@@ -83,7 +83,20 @@ TEST_F(TrackBuilderTest, MarkersSitAlongTheLapInOrder) {
     for (int i = 0; i < o->transform()->childCount(); ++i) out.push_back(o->transform()->GetChild(i));
     return out;
   };
-  EXPECT_EQ(children(objects.pathContainer).size(), layout.PathNodes().size());
+  const auto along = [&](const Vector3& p) {
+    float best = 1e9f, at = 0;
+    for (const auto& s : layout.samples())
+      if ((s.position - p).sqrMagnitude() < best) best = (s.position - p).sqrMagnitude(), at = s.distance;
+    return at > layout.length() / 2 ? at - layout.length() : at;
+  };  const auto nodes = children(objects.pathContainer);
+  EXPECT_EQ(nodes.size(), layout.PathNodes().size());
+  // The racing line begins ahead of the grid's progress markers (20 m ahead of
+  // the pole car), so that every racer counts its first node.
+  const float first = along(nodes.front()->position());
+  EXPECT_GT(first, 20.0f - 8.0f + 10.0f);
+  EXPECT_LT(first, 60.0f);
+  for (size_t i = 1; i < nodes.size(); ++i)
+    EXPECT_LT((nodes[i]->position() - nodes[i - 1]->position()).magnitude(), 20.0f) << "nodes in lap order";
   EXPECT_EQ(int(children(objects.spawnpointContainer).size()), definition->gridSlots);
   EXPECT_EQ(children(objects.checkpointContainer).size(), definition->checkpoints.size());
   EXPECT_EQ(objects.nitroTriggers.size(), definition->nitroPickups.size());
@@ -93,12 +106,7 @@ TEST_F(TrackBuilderTest, MarkersSitAlongTheLapInOrder) {
 
   // The finish line lies behind the last grid slot and ahead of the
   // time-trial start: a standing start never crosses it.
-  const auto along = [&](const Vector3& p) {
-    float best = 1e9f, at = 0;
-    for (const auto& s : layout.samples())
-      if ((s.position - p).sqrMagnitude() < best) best = (s.position - p).sqrMagnitude(), at = s.distance;
-    return at > layout.length() / 2 ? at - layout.length() : at;
-  };
+
   const float finish = along(objects.finishLine->transform()->position());
   const auto slots = children(objects.spawnpointContainer);
   EXPECT_LT(finish, along(slots.back()->position()) - 4.0f);

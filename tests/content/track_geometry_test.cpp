@@ -59,7 +59,7 @@ TEST_P(TrackGeometryTest, SurfacesFaceTheDriverAndTheGroundStaysBelow) {
   };
   EXPECT_GE(g.road.collision.size(), size_t(layout.length() / content::kCollisionStretch));
   EXPECT_EQ(solid(g.road).first, g.road.mesh->triangles().size());
-  EXPECT_EQ(solid(g.barriers).second, g.barriers.mesh->vertices().size());
+  EXPECT_EQ(solid(g.barriers).first * 3, g.barriers.mesh->triangles().size()) << "the inner face only";
 
   for (const auto& [centre, normal] : Faces(*g.road.mesh)) EXPECT_GT(normal.y, 0.99f);
   for (const auto& [centre, normal] : Faces(*g.verges.mesh)) EXPECT_GT(normal.y, 0.99f);

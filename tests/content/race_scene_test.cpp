@@ -1,0 +1,134 @@
+// The race scenes: one per track under the track's scene name, holding the
+// race's managers wired to the track, and a race that spawns from the stored
+// choices.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/content.h"
+#include "content/scenes/race_scene.h"
+#include "content/tracks/track_catalog.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_store.h"
+#include "src/race/brakezone.h"
+#include "src/race/checkpoint.h"
+#include "src/race/data_loader.h"
+#include "src/race/race_finish_controller.h"
+#include "src/race/race_manager.h"
+#include "src/race/race_scene.h"
+#include "src/race/rank_manager.h"
+#include "src/race/sound_manager.h"
+#include "src/race/statistics.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+class RaceSceneTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+    content::RegisterAll();
+    runtime.AddSystem(&physics);
+  }
+  void TearDown() override { runtime.RemoveSystem(&physics); }
+  engine::PhysicsWorld physics;
+};
+
+TEST_F(RaceSceneTest, EveryTrackHasARaceSceneWiredToIt) {
+  for (const content::TrackDefinition& track : content::Tracks()) {
+    SCOPED_TRACE(track.scene);
+    ASSERT_TRUE(engine::SceneManager::IsRegistered(track.scene));
+    ASSERT_TRUE(runtime.LoadSceneNow(track.scene));
+    game::RaceManager* race = game::RaceManager::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race->loadRacePreferences);
+    EXPECT_NE(race->GetComponent<game::DataLoader>(), nullptr);
+    EXPECT_EQ(race->raceRewards.size(), 3u);
+    EXPECT_GT(race->raceRewards[0].currency, race->raceRewards[2].currency);
+    EXPECT_GE(race->opponentCars.size(), 3u);
+    ASSERT_TRUE(race->playerCar);
+    EXPECT_EQ(race->playerCar->tag, "Player");
+    for (auto* container : {race->pathContainer.get(), race->spawnpointContainer.get(),
+                            race->checkpointContainer.get(), race->timeTrialStartPoint.get()})
+      ASSERT_NE(container, nullptr);
+    EXPECT_EQ(race->spawnpointContainer->transform()->childCount(), track.gridSlots);
+    EXPECT_NE(race->checkpointContainer->GetComponent<game::CheckpointContainer>(), nullptr);
+    EXPECT_GE(game::ObjectsBelow(race->pathContainer.get()).size(), 50u);
+
+    // Checkpoints as the track file lists them.
+    engine::Transform* checkpoints = race->checkpointContainer->transform();
+    ASSERT_EQ(checkpoints->childCount(), int(track.checkpoints.size()));
+    for (int i = 0; i < checkpoints->childCount(); ++i) {
+      auto* c = checkpoints->GetChild(i)->gameObject()->GetComponent<game::Checkpoint>();
+      ASSERT_NE(c, nullptr);
+      const bool time = track.checkpoints[size_t(i)].kind == content::TrackCheckpoint::Kind::TimeCheckpoint;
+      EXPECT_EQ(c->checkpointType == game::Checkpoint::CheckpointType::TimeCheckpoint, time);
+      if (time) EXPECT_EQ(c->timeToAdd, track.checkpoints[size_t(i)].timeToAdd);
+    }
+    GameObject* finish = GameObject::FindWithTag("FinishLine");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_NE(finish->GetComponent<game::RaceFinishController>(), nullptr);
+    auto zones = engine::FindObjectsOfType<game::Brakezone>();
+    EXPECT_FALSE(zones.empty());
+    for (auto* z : zones) {
+      EXPECT_GT(z->targetSpeed, 15.0f) << "km/h";
+      EXPECT_LT(z->targetSpeed, 250.0f) << "km/h";
+    }
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("NitroTrigger").size(), track.nitroPickups.size());
+
+    // The other managers and the places of the HUD and the cameras.
+    EXPECT_NE(game::RankManager::instance.get(), nullptr);
+    game::SoundManager* sound = game::SoundManager::instance.get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->defaultSounds.countdownSound && sound->defaultSounds.startRaceSound &&
+                sound->defaultSounds.checkpointSound && sound->defaultSounds.speedTrapSound);
+    EXPECT_GE(sound->backgroundMusic.size(), 2u);
+    EXPECT_NE(GameObject::Find("RaceUI"), nullptr);
+    EXPECT_NE(GameObject::Find("CameraManager/CameraPoints"), nullptr);
+  }
+}
+
+TEST_F(RaceSceneTest, TheRaceSpawnsFromTheStoredChoices) {
+  engine::Prefs::SetString("PlayerVehicle", "Viper");
+  engine::Prefs::SetInt("Opponents", 3);
+  engine::Prefs::SetString("RaceType", "Checkpoints");
+  engine::Prefs::SetString("AiDifficulty", "Easy");
+  ASSERT_TRUE(runtime.LoadSceneNow("RidgeLoop"));
+  RunFrames(2);
+  game::RaceManager* race = game::RaceManager::instance.get();
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->_raceType, game::RaceType::Checkpoints);
+  const auto racers = game::AllRacers();
+  ASSERT_EQ(racers.size(), 4u);
+  game::Statistics* player = game::PlayerRacer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->gameObject()->name, "Viper");
+  EXPECT_EQ(player->racerDetails.vehicleName, "Viper");
+  // A checkpoint race counts the track's time checkpoints.
+  int time = 0;
+  for (const auto& c : content::FindTrack("RidgeLoop")->checkpoints)
+    time += c.kind == content::TrackCheckpoint::Kind::TimeCheckpoint;
+  EXPECT_EQ(int(player->checkpoints.size()), time);
+  for (game::Statistics* s : racers) {
+    EXPECT_FALSE(s->racerDetails.racerName.empty());
+    EXPECT_EQ(s->gameObject()->name.find("(Clone)"), std::string::npos);
+  }
+}
+
+TEST(RaceRewardsTest, LaterTracksPayMoreForThePodiumOnly) {
+  const auto& tracks = content::Tracks();
+  for (size_t i = 1; i < tracks.size(); ++i)
+    EXPECT_GT(content::RaceRewardsFor(tracks[i])[0].currency, content::RaceRewardsFor(tracks[i - 1])[0].currency);
+  for (const auto& r : content::RaceRewardsFor(tracks.front())) {
+    EXPECT_TRUE(r.vehicleUnlock.empty());
+    EXPECT_TRUE(r.trackUnlock.empty());
+  }
+}
+
+}  // namespace
