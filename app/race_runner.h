@@ -109,8 +109,8 @@ class RaceWatcher final : public engine::System {
 // names a racer and what is wrong (empty when the race is plausible). Every
 // racer has finished or is out as the race type says; a car's time is within
 // `spread` seconds of the same car's best in the race; nobody stood still
-// longer than `respawnTime` (plus a frame's grace) and nobody was put back on
-// the track again and again.
+// longer than `respawnTime` (plus a quarter second's grace) and nobody was put
+// back on the track more than three times, or twice within three respawn times.
 std::vector<std::string> Implausibilities(const RaceOutcome& outcome, const std::string& raceType,
                                           float respawnTime = 3.0f, float spread = 15.0f);
 

@@ -60,10 +60,10 @@ class InstructionCounter {
   int fd_ = -1;
 };
 
-}  // namespace
-
-int main() {
-  constexpr double kFrame = 1.0 / 60.0;
+// One race per track with frames of `kFrame` seconds; returns simulated
+// seconds per wall second over all of them.
+double RunAll(double kFrame) {
+  std::printf("frames of %.4f s (%.0f a second), physics 50 steps a second\n", kFrame, 1.0 / kFrame);
   std::printf("%-15s %7s %9s %9s %9s %10s %9s %14s\n", "track", "racers", "sim s", "load s", "run s",
               "sim/wall", "sim/cpu", "instr/sim s");
   double totalSim = 0, totalWall = 0, totalCpu = 0;
@@ -88,7 +88,16 @@ int main() {
     std::printf("%-15s %7zu %9.1f %9.2f %9.2f %9.0fx %8.0fx %14s\n", track.scene.c_str(), outcome.results.size(),
                 sim, timing.loadSeconds, wall, sim / wall, sim / timing.runCpuSeconds, perSecond);
   }
-  std::printf("%-15s %7s %9.1f %9s %9.2f %9.0fx %8.0fx\n", "all", "", totalSim, "", totalWall, totalSim / totalWall,
-              totalSim / totalCpu);
+  std::printf("%-15s %7s %9.1f %9s %9.2f %9.0fx %8.0fx\n\n", "all", "", totalSim, "", totalWall,
+              totalSim / totalWall, totalSim / totalCpu);
+  return totalSim / totalWall;
+}
+
+}  // namespace
+
+int main() {
+  // The game's own frame rate headless, then one frame per physics step.
+  RunAll(1.0 / 60.0);
+  RunAll(1.0 / 50.0);
   return 0;
 }

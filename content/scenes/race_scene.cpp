@@ -122,6 +122,9 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   for (const std::string& name : OpponentCarNames())
     if (GameObject* car = engine::Resources::Load(kVehicleFolder + name)) race->opponentCars.push_back(car);
   race->raceRewards = RaceRewardsFor(track);
+  // A racer left facing the wrong way (spun round, or thrown off the line) is
+  // put back on the track rather than left to find its own way.
+  race->forceWrongwayRespawn = true;
   raceObject->AddComponent<game::DataLoader>();
   // The replay manager joins this object when replays exist.
 

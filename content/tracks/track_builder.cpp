@@ -81,11 +81,9 @@ GameObject* Solid(GameObject* parent, const char* name, const TrackPart& part,
   GameObject* o = Child(parent, name);
   o->SetLayer(kTrackLayer);
   Draw(o, part.mesh, std::move(materials));
-  for (const auto& stretch : part.collision) {
-    auto* collider = o->AddComponent<engine::MeshCollider>();
-    collider->SetSharedMesh(stretch);
-    collider->SetSharedMaterial(surface);
-  }
+  auto* collider = o->AddComponent<engine::MeshCollider>();
+  collider->SetSharedMesh(part.collision);
+  collider->SetSharedMaterial(std::move(surface));
   return o;
 }
 

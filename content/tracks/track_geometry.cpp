@@ -50,26 +50,16 @@ void PaintBand(MeshBuilder& b, const TrackLayout& layout, float from, float to, 
 }
 
 // A part built segment by segment along the lap (segment i joins sample i to
-// the next): one mesh for drawing and one physics mesh per stretch.
-// The solid segments may differ from the drawn ones.
+// the next), drawn by one function and made solid by another.
 template <class Drawn, class Solid>
 TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Drawn drawnSegment,
                      Solid solidSegment) {
-  const size_t n = layout.samples().size();
-  const size_t perStretch =
-      std::max<size_t>(1, size_t(kCollisionStretch / (layout.length() / float(n))));
-  MeshBuilder drawn(slots);
-  TrackPart part;
-  for (size_t first = 0; first < n; first += perStretch) {
-    MeshBuilder solid(slots);
-    for (size_t i = first; i < std::min(n, first + perStretch); ++i) {
-      drawnSegment(drawn, i);
-      solidSegment(solid, i);
-    }
-    part.collision.push_back(solid.MakeCollisionMesh());
+  MeshBuilder drawn(slots), solid(slots);
+  for (size_t i = 0; i < layout.samples().size(); ++i) {
+    drawnSegment(drawn, i);
+    solidSegment(solid, i);
   }
-  part.mesh = drawn.MakeMesh(name);
-  return part;
+  return {drawn.MakeMesh(name), solid.MakeCollisionMesh()};
 }
 template <class Segment>
 TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Segment segment) {
@@ -169,7 +159,7 @@ TrackPart BuildMarkings(const TrackLayout& layout) {
       PaintBand(b, layout, d, d + size, a, a + size, (k + row) % 2 ? kMarkingBlack : kMarkingWhite,
                 size);
     }
-  return {b.MakeMesh("Markings"), {}};
+  return {b.MakeMesh("Markings"), nullptr};
 }
 
 // Nearest distance on the ground from each terrain cell to the centre line,
@@ -430,7 +420,7 @@ void BuildScenery(const TrackLayout& layout, const GroundGrid& grid, TrackGeomet
       }
     }
   }
-  out.scenery = {b.MakeMesh("Scenery"), {}};
+  out.scenery = {b.MakeMesh("Scenery"), nullptr};
 }
 
 }  // namespace

@@ -18,16 +18,11 @@ struct CollisionMesh;
 
 namespace content {
 
-// Something to draw, and the same surface for physics when it is solid, cut
-// into stretches of the lap so that a ray or a wheel only meets the stretch
-// it is over.
+// Something to draw, and its surface for physics when it is solid.
 struct TrackPart {
   std::shared_ptr<engine::Mesh> mesh;
-  std::vector<std::shared_ptr<engine::CollisionMesh>> collision;  // empty for paint and scenery
+  std::shared_ptr<engine::CollisionMesh> collision;  // null for paint and scenery
 };
-
-// Metres of lap per physics stretch.
-inline constexpr float kCollisionStretch = 100.0f;
 
 // Material slots of the parts' meshes, in sub-mesh order.
 enum BarrierSlot { kBarrierRed = 0, kBarrierWhite = 1 };
@@ -56,7 +51,7 @@ struct TrackGeometry {
 
 // Heights and distances used by the builder and checked by the tests.
 inline constexpr float kBarrierHeight = 1.0f;       // above the road, metres, as drawn
-inline constexpr float kBarrierSolidHeight = 2.0f;  // as solid (an unseen fence above it)
+inline constexpr float kBarrierSolidHeight = 6.0f;  // as solid: an unseen fence above it catches cars thrown up
 inline constexpr float kBarrierThickness = 0.4f;
 inline constexpr float kBarrierFoot = 2.5f;         // below the road, into the ground
 inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's band, metres

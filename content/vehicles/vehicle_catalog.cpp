@@ -20,9 +20,9 @@ kitcar::CarSetup Steady(kitcar::CarSetup s) {
   return s;
 }
 
-VehicleSpec Spec(std::string name, bool player, DrivePackage drive, kitcar::CarSetup setup,
+VehicleDefinition Define(std::string name, bool player, DrivePackage drive, kitcar::CarSetup setup,
                  engine::Color paint, bool spoiler = false) {
-  VehicleSpec v;
+  VehicleDefinition v;
   v.name = std::move(name);
   v.player = player;
   v.drive = drive;
@@ -53,19 +53,19 @@ kitcar::CarSetup Rally() {
 
 }  // namespace
 
-const std::vector<VehicleSpec>& Vehicles() {
-  static const std::vector<VehicleSpec> vehicles = [] {
+const std::vector<VehicleDefinition>& Vehicles() {
+  static const std::vector<VehicleDefinition> vehicles = [] {
     using kitcar::CarSetup;
-    std::vector<VehicleSpec> v;
+    std::vector<VehicleDefinition> v;
     // The showroom, in its order: the free car, then the two for sale.
-    v.push_back(Spec("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.15f, 0.35f, 0.85f}));
-    v.push_back(Spec("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.85f, 0.1f, 0.1f}, true));
-    v.push_back(Spec("Viper", true, DrivePackage::KitCar, Muscle(), {0.95f, 0.8f, 0.1f}));
+    v.push_back(Define("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.15f, 0.35f, 0.85f}));
+    v.push_back(Define("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.85f, 0.1f, 0.1f}, true));
+    v.push_back(Define("Viper", true, DrivePackage::KitCar, Muscle(), {0.95f, 0.8f, 0.1f}));
     // The opponents.
-    v.push_back(Spec("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.2f, 0.7f, 0.25f}, true));
-    v.push_back(Spec("Brute", false, DrivePackage::KitCar, Muscle(), {0.25f, 0.25f, 0.28f}));
-    v.push_back(Spec("Dune", false, DrivePackage::KitCar, Rally(), {0.95f, 0.5f, 0.1f}));
-    v.push_back(Spec("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.5f, 0.2f, 0.7f}, true));
+    v.push_back(Define("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.2f, 0.7f, 0.25f}, true));
+    v.push_back(Define("Brute", false, DrivePackage::KitCar, Muscle(), {0.25f, 0.25f, 0.28f}));
+    v.push_back(Define("Dune", false, DrivePackage::KitCar, Rally(), {0.95f, 0.5f, 0.1f}));
+    v.push_back(Define("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.5f, 0.2f, 0.7f}, true));
     return v;
   }();
   return vehicles;
@@ -73,14 +73,14 @@ const std::vector<VehicleSpec>& Vehicles() {
 
 std::vector<std::string> ShowroomCarNames() {
   std::vector<std::string> names;
-  for (const VehicleSpec& v : Vehicles())
+  for (const VehicleDefinition& v : Vehicles())
     if (v.player) names.push_back(v.name);
   return names;
 }
 
 std::vector<std::string> OpponentCarNames() {
   std::vector<std::string> names;
-  for (const VehicleSpec& v : Vehicles())
+  for (const VehicleDefinition& v : Vehicles())
     if (!v.player) names.push_back(v.name);
   return names;
 }
@@ -107,7 +107,7 @@ std::string RacerNamesText() {
 }
 
 void RegisterVehicles() {
-  for (const VehicleSpec& v : Vehicles())
+  for (const VehicleDefinition& v : Vehicles())
     engine::Resources::RegisterTemplate(kVehicleFolder + v.name, [&v] { return BuildVehicleTemplate(v); });
   engine::Resources::RegisterText("RacerNames", RacerNamesText());
 }

@@ -14,7 +14,7 @@ namespace content {
 // Which car package drives a vehicle.
 enum class DrivePackage { KitCar, SecondCar };
 
-struct VehicleSpec {
+struct VehicleDefinition {
   std::string name;           // the resource name after "PlayerVehicles/", and the vehicle name shown
   bool player = false;        // a showroom car (tagged "Player") rather than an opponent
   DrivePackage drive = DrivePackage::KitCar;
@@ -26,7 +26,7 @@ struct VehicleSpec {
 inline constexpr char kVehicleFolder[] = "PlayerVehicles/";
 
 // Every vehicle, showroom cars first in showroom order (index 0 to 2).
-const std::vector<VehicleSpec>& Vehicles();
+const std::vector<VehicleDefinition>& Vehicles();
 // The showroom cars' resource names, in showroom order.
 std::vector<std::string> ShowroomCarNames();
 // The opponents' resource names.

@@ -53,8 +53,8 @@ void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
 
 // A car body from boxes, sized by the collision box: the lower body, the
 // cabin with its glass, bumpers, lamps and (for some) a rear wing.
-std::shared_ptr<engine::Mesh> BodyMesh(const VehicleSpec& spec) {
-  const kitcar::CarSetup& s = spec.setup;
+std::shared_ptr<engine::Mesh> BodyMesh(const VehicleDefinition& vehicle) {
+  const kitcar::CarSetup& s = vehicle.setup;
   const Vector3 size = s.bodySize;
   const Vector3 c = s.bodyCenter;
   const float bottom = c.y - size.y * 0.5f;
@@ -73,7 +73,7 @@ std::shared_ptr<engine::Mesh> BodyMesh(const VehicleSpec& spec) {
   for (float side : {-1.0f, 1.0f})
     b.Box({side * size.x * 0.34f, bottom + lowerHeight * 0.7f, c.z + size.z * 0.5f + 0.01f},
           {0.32f, 0.12f, 0.04f}, engine::Quaternion::identity, kHeadLamp);
-  if (spec.spoiler) {
+  if (vehicle.spoiler) {
     const float z = c.z - size.z * 0.46f;
     b.Box({c.x, bottom + lowerHeight + 0.28f, z}, {size.x * 0.9f, 0.05f, 0.35f}, engine::Quaternion::identity, kTrim);
     for (float side : {-1.0f, 1.0f})
@@ -98,12 +98,12 @@ std::shared_ptr<engine::Mesh> LampMesh() {
 
 }  // namespace
 
-GameObject* BuildVehicleTemplate(const VehicleSpec& spec) {
-  const kitcar::CarSetup& s = spec.setup;
-  GameObject* car = kitcar::BuildCar(s, spec.name);
-  car->tag = spec.player ? game::tags::Player : game::tags::Untagged;
+GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
+  const kitcar::CarSetup& s = vehicle.setup;
+  GameObject* car = kitcar::BuildCar(s, vehicle.name);
+  car->tag = vehicle.player ? game::tags::Player : game::tags::Untagged;
   if (engine::Transform* body = car->transform()->Find("Body")) {
-    if (spec.player) body->gameObject()->tag = game::tags::Playerbody;
+    if (vehicle.player) body->gameObject()->tag = game::tags::Playerbody;
     // Bodywork slides off bodywork and barriers rather than catching on them,
     // so a bump in the pack does not spin the car round.
     auto slick = std::make_shared<engine::PhysicMaterial>("Bodywork");
@@ -121,8 +121,8 @@ GameObject* BuildVehicleTemplate(const VehicleSpec& spec) {
 
   // Looks: the body and a tyre on each wheel, resting where the wheel sits
   // when the car stands still.
-  Draw(Child(car, "Model"), BodyMesh(spec),
-       {engine::Material::Create("Standard", spec.paint),
+  Draw(Child(car, "Model"), BodyMesh(vehicle),
+       {engine::Material::Create("Standard", vehicle.paint),
         engine::Material::Create("Standard", Color(0.12f, 0.16f, 0.22f)),
         engine::Material::Create("Standard", Color(0.06f, 0.06f, 0.06f)),
         engine::Material::Create("Unlit/Color", Color(1.0f, 0.96f, 0.85f))});
@@ -159,16 +159,16 @@ GameObject* BuildVehicleTemplate(const VehicleSpec& spec) {
   for (auto [name, side] : {std::pair{"BrakeLightLeft", -1.0f}, std::pair{"BrakeLightRight", 1.0f}}) {
     GameObject* l = Child(lights, name, {side * s.bodySize.x * 0.34f, bottom + s.bodySize.y * 0.55f, rear - 0.02f});
     Draw(l, lamp, {red});
-    if (spec.drive == DrivePackage::SecondCar) l->AddComponent<secondcar::CarLight>()->kind = secondcar::CarLight::Kind::Brake;
+    if (vehicle.drive == DrivePackage::SecondCar) l->AddComponent<secondcar::CarLight>()->kind = secondcar::CarLight::Kind::Brake;
   }
   // The kit car shows and hides the group; the second car lights its lamps.
-  if (spec.drive == DrivePackage::KitCar) lights->SetActive(false);
+  if (vehicle.drive == DrivePackage::KitCar) lights->SetActive(false);
   GameObject* nitro = Child(car, kNitroGroupName);
   Child(nitro, "NitroLeft", {-0.35f, bottom + 0.1f, rear - 0.1f});
   Child(nitro, "NitroRight", {0.35f, bottom + 0.1f, rear - 0.1f});
 
   // The controller.
-  if (spec.drive == DrivePackage::KitCar) {
+  if (vehicle.drive == DrivePackage::KitCar) {
     auto* c = car->AddComponent<kitcar::KitCarController>();
     c->setup = s;
     c->speedUnit = kitcar::KitCarController::SpeedUnit::KPH;
@@ -182,14 +182,14 @@ GameObject* BuildVehicleTemplate(const VehicleSpec& spec) {
   }
 
   // The racer.
-  car->AddComponent<game::Statistics>()->racerDetails.vehicleName = spec.name;
+  car->AddComponent<game::Statistics>()->racerDetails.vehicleName = vehicle.name;
   car->AddComponent<game::ProgressTracker>();
   // The computer driver: the opponents' own, and on the player's car one that
   // waits switched off until the race hands the car to the computer.
   auto* driver = car->AddComponent<game::OpponentControl>();
   // Level with the middle of the body, so the rays meet other cars' bodies.
   driver->sensorHeight = s.bodyCenter.y;
-  if (spec.player) driver->SetEnabled(false);
+  if (vehicle.player) driver->SetEnabled(false);
   return car;
 }
 

@@ -21,6 +21,6 @@ inline constexpr char kCameraMountsName[] = "CameraMounts";
 
 // Creates the vehicle's object tree in the scene being built (the store of
 // templates when called from a template builder) and returns its root.
-engine::GameObject* BuildVehicleTemplate(const VehicleSpec& spec);
+engine::GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 // reversing, nitro and the stuck recovery.
 #include "src/control/opponent_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -18,7 +19,9 @@
 #include "engine/physics/rigidbody.h"
 #include "src/core/tags_and_layers.h"
 #include "src/race/brakezone.h"
+#include "src/race/progress_tracker.h"
 #include "src/race/race_manager.h"
+#include "src/race/rank_manager.h"
 #include "src/race/statistics.h"
 
 namespace game {
@@ -32,6 +35,8 @@ constexpr float kNitroBurnSeconds = 5.0f;
 constexpr float kReverseSeconds = 3.0f;
 constexpr float kStuckSpeed = 3.0f;
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
+// From a car's origin to the farthest corner of the longest body, metres.
+constexpr float kLargestCarReach = 3.5f;
 
 // Heading of a point in an object's own space, degrees: 0 ahead, positive right.
 float HeadingTo(const engine::Transform& self, const Vector3& worldPoint) {
@@ -120,12 +125,27 @@ void OpponentControl::Sensors() {
   }
   Sense(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront);
   Sense(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront);
+  // The angled and side rays only steer away from racers (what else they meet
+  // is never asked about), so they are cast only with a racer within reach.
+  if (!RacerWithin(origin, std::max(angleDistance, sidewayDistance) + kLargestCarReach)) return;
   if (Sense(origin, Quaternion::AngleAxis(30.0f, up) * forward, angleDistance, somethingRight))
     avoidanceSteer = -push;
   if (Sense(origin, Quaternion::AngleAxis(-30.0f, up) * forward, angleDistance, somethingLeft))
     avoidanceSteer = push;
   if (Sense(origin, right, sidewayDistance, somethingRight)) avoidanceSteer = -push;
   if (Sense(origin, -right, sidewayDistance, somethingLeft)) avoidanceSteer = push;
+}
+
+bool OpponentControl::RacerWithin(const Vector3& point, float distance) const {
+  const RankManager* ranks = RankManager::instance.get();
+  if (!ranks) return true;  // without the standings' list, look anyway
+  const float limit = distance * distance;
+  for (const auto& tracker : ranks->racerStats) {
+    const ProgressTracker* other = tracker.get();
+    if (!other || other->gameObject() == gameObject()) continue;
+    if ((other->transform()->position() - point).sqrMagnitude() <= limit) return true;
+  }
+  return false;
 }
 
 void OpponentControl::StuckCheck() {

@@ -7,7 +7,11 @@
 //
 // Speeds are in the drive controller's own unit, distances in metres, angles
 // in degrees, timers in seconds. Sensors and the stuck check run every frame;
-// navigation and the inputs every physics step.
+// navigation and the inputs every physics step. The three forward rays are
+// cast every frame; the four angled and side rays, which only ever steer away
+// from racers, only while another racer of the standings is within their
+// reach (so `somethingLeft` and `somethingRight` report racers and whatever
+// else those rays meet next to them, and nothing when no racer is near).
 #pragma once
 
 #include "engine/core/component.h"
@@ -120,6 +124,9 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   // "IgnoreCollision" and its root carries Statistics), else null.
   engine::GameObject* Sense(const engine::Vector3& origin, const engine::Vector3& direction,
                             float length, bool& anyHit) const;
+  // True when another racer still in the race stands within `distance` of
+  // `point` (or the standings are not there to ask).
+  bool RacerWithin(const engine::Vector3& point, float distance) const;
   void StartOvertake();
   void StartNitro();
 

@@ -47,19 +47,12 @@ TEST_P(TrackGeometryTest, SurfacesFaceTheDriverAndTheGroundStaysBelow) {
   TrackGeometry g = content::BuildTrackGeometry(layout);
   ASSERT_TRUE(g.road.mesh && g.verges.mesh && g.barriers.mesh);
   ASSERT_TRUE(g.terrain && g.groundMesh && g.markings.mesh && g.scenery.mesh);
-  EXPECT_TRUE(g.markings.collision.empty()) << "paint is not solid";
-  // The physics meshes carry the drawn triangles, cut into stretches of the lap.
-  auto solid = [](const content::TrackPart& part) {
-    size_t triangles = 0, vertices = 0;
-    for (const auto& stretch : part.collision) {
-      triangles += stretch->triangles.size();
-      vertices += stretch->vertices.size();
-    }
-    return std::pair{triangles, vertices};
-  };
-  EXPECT_GE(g.road.collision.size(), size_t(layout.length() / content::kCollisionStretch));
-  EXPECT_EQ(solid(g.road).first, g.road.mesh->triangles().size());
-  EXPECT_EQ(solid(g.barriers).first * 3, g.barriers.mesh->triangles().size()) << "the inner face only";
+  ASSERT_TRUE(g.road.collision && g.verges.collision && g.barriers.collision);
+  EXPECT_FALSE(g.markings.collision) << "paint is not solid";
+  // The road and verges are solid as drawn; the barriers by their inner face.
+  EXPECT_EQ(g.road.collision->triangles.size(), g.road.mesh->triangles().size());
+  EXPECT_EQ(g.verges.collision->triangles.size(), g.verges.mesh->triangles().size());
+  EXPECT_EQ(g.barriers.collision->triangles.size() * 3, g.barriers.mesh->triangles().size());
 
   for (const auto& [centre, normal] : Faces(*g.road.mesh)) EXPECT_GT(normal.y, 0.99f);
   for (const auto& [centre, normal] : Faces(*g.verges.mesh)) EXPECT_GT(normal.y, 0.99f);

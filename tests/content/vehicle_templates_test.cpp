@@ -39,15 +39,15 @@ class VehicleTemplatesTest : public testsupport::EngineTest {
 
 TEST_F(VehicleTemplatesTest, EveryVehicleCarriesWhatTheRaceNeeds) {
   int showroom = 0, opponents = 0, secondCar = 0;
-  for (const content::VehicleSpec& spec : content::Vehicles()) {
-    SCOPED_TRACE(spec.name);
-    GameObject* car = engine::Resources::Load(std::string(content::kVehicleFolder) + spec.name);
+  for (const content::VehicleDefinition& vehicle : content::Vehicles()) {
+    SCOPED_TRACE(vehicle.name);
+    GameObject* car = engine::Resources::Load(std::string(content::kVehicleFolder) + vehicle.name);
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->name, spec.name);
+    EXPECT_EQ(car->name, vehicle.name);
 
     auto* stats = car->GetComponent<game::Statistics>();
     ASSERT_NE(stats, nullptr);
-    EXPECT_EQ(stats->racerDetails.vehicleName, spec.name);
+    EXPECT_EQ(stats->racerDetails.vehicleName, vehicle.name);
     EXPECT_NE(car->GetComponent<game::ProgressTracker>(), nullptr);
     EXPECT_NE(car->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_EQ(car->GetComponentsInChildren<engine::WheelCollider>(true).size(), 4u);
@@ -66,7 +66,7 @@ TEST_F(VehicleTemplatesTest, EveryVehicleCarriesWhatTheRaceNeeds) {
     auto* driver = car->GetComponent<game::OpponentControl>();
     ASSERT_NE(driver, nullptr);
     EXPECT_GT(driver->sensorHeight, 0.3f);
-    if (spec.player) {
+    if (vehicle.player) {
       ++showroom;
       EXPECT_EQ(car->tag, "Player");
       EXPECT_EQ(body->gameObject()->tag, "Playerbody");
