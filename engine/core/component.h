@@ -122,6 +122,7 @@ class Behaviour : public Component {
   friend class Runtime;
   friend class GameObject;
   friend class PhysicsEvents;
+  friend class RenderEvents;
   void ScheduleCall(std::string name, std::function<void()> call, float delay, float interval);
 
   bool enabled_ = true;

@@ -11,17 +11,9 @@
 namespace engine {
 namespace {
 
-// The callbacks are protected members of Behaviour; a pointer to member taken
-// through a derived class reaches them without widening Behaviour's interface.
-struct Access : Behaviour {
-  using Callback = void (Behaviour::*)();
-  static Callback WillRender() { return &Access::OnWillRenderObject; }
-  static Callback Pre() { return &Access::OnPreRender; }
-  static Callback Post() { return &Access::OnPostRender; }
-  static Callback Gui() { return &Access::OnGUI; }
-};
+using Callback = void (Behaviour::*)();
 
-void Call(Behaviour& b, Access::Callback callback, const char* what) {
+void Call(Behaviour& b, Callback callback, const char* what) {
   try {
     (b.*callback)();
   } catch (const std::exception& e) {
@@ -31,7 +23,7 @@ void Call(Behaviour& b, Access::Callback callback, const char* what) {
   }
 }
 
-void CallAll(GameObject& object, Access::Callback callback, const char* what) {
+void CallAll(GameObject& object, Callback callback, const char* what) {
   std::vector<Behaviour*> list;
   for (const auto& c : object.components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) list.push_back(b);
@@ -40,12 +32,12 @@ void CallAll(GameObject& object, Access::Callback callback, const char* what) {
 
 }  // namespace
 
-void RenderEvents::WillRenderObject(Behaviour& b) { Call(b, Access::WillRender(), "OnWillRenderObject"); }
-void RenderEvents::PreRender(Behaviour& b) { Call(b, Access::Pre(), "OnPreRender"); }
-void RenderEvents::PostRender(Behaviour& b) { Call(b, Access::Post(), "OnPostRender"); }
-void RenderEvents::GUI(Behaviour& b) { Call(b, Access::Gui(), "OnGUI"); }
-void RenderEvents::WillRenderObject(GameObject& o) { CallAll(o, Access::WillRender(), "OnWillRenderObject"); }
-void RenderEvents::PreRender(GameObject& o) { CallAll(o, Access::Pre(), "OnPreRender"); }
-void RenderEvents::PostRender(GameObject& o) { CallAll(o, Access::Post(), "OnPostRender"); }
+void RenderEvents::WillRenderObject(Behaviour& b) { Call(b, &Behaviour::OnWillRenderObject, "OnWillRenderObject"); }
+void RenderEvents::PreRender(Behaviour& b) { Call(b, &Behaviour::OnPreRender, "OnPreRender"); }
+void RenderEvents::PostRender(Behaviour& b) { Call(b, &Behaviour::OnPostRender, "OnPostRender"); }
+void RenderEvents::GUI(Behaviour& b) { Call(b, &Behaviour::OnGUI, "OnGUI"); }
+void RenderEvents::WillRenderObject(GameObject& o) { CallAll(o, &Behaviour::OnWillRenderObject, "OnWillRenderObject"); }
+void RenderEvents::PreRender(GameObject& o) { CallAll(o, &Behaviour::OnPreRender, "OnPreRender"); }
+void RenderEvents::PostRender(GameObject& o) { CallAll(o, &Behaviour::OnPostRender, "OnPostRender"); }
 
 }  // namespace engine
