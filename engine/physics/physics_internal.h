@@ -14,6 +14,7 @@
 #include "engine/core/quaternion.h"
 #include "engine/core/vector.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/static_ray_index.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ struct ObjectInfo {
   std::uint32_t collideMask = 0;                    // layers those collide with
   bool trigger = false;
   bool dynamic = false;                             // a non-kinematic body
+  bool rayIndexed = false;                          // rays meet it through the static index
 
   Collider* ColliderAt(int childIndex) const {
     if (collider) return collider;
@@ -188,6 +190,21 @@ struct WorldImpl {
 
   void Step(float dt);
   void SetGravity(const btVector3& g);
+
+  // Ray casts meet static triangle meshes and terrain through `rayIndex`,
+  // and test every other solid object on its own (or through the broadphase
+  // when there are many). Rebuilt when objects join, leave or move.
+  StaticRayIndex rayIndex;
+  struct RaySource {
+    const btCollisionObject* object;
+    const ObjectInfo* info;
+  };
+  std::vector<RaySource> raySources;           // the index's sources
+  std::vector<btCollisionObject*> rayOthers;   // solid objects outside it
+  bool rayCacheDirty = true;
+  bool useRayIndex = true;
+  void RayCacheChanged() { rayCacheDirty = true; }
+  void RebuildRayCache();
 
   // Queries.
   bool Raycast(const btVector3& from, const btVector3& to, std::uint32_t mask,

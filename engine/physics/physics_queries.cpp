@@ -1,6 +1,7 @@
 // PhysicsWorld's public face, ray casts, and the static Physics entry points.
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/game_object.h"
@@ -23,6 +24,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::uint32_t mask = 0;
   const btCollisionObject* ignore = nullptr;
   bool collectAll = false;
+  bool skipIndexed = false;  // the static index has answered for those
   struct Found {
     Collider* collider;
     btScalar fraction;
@@ -35,7 +37,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == ignore) return false;
     const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    return info && !info->trigger && (info->layerBits & mask);
+    return info && !info->trigger && (info->layerBits & mask) && !(skipIndexed && info->rayIndexed);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -58,7 +60,130 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Beyond this many objects outside the static index, the broadphase finds
+// the few a ray may meet faster than testing each.
+constexpr size_t kMostTestedAlone = 48;
+
+// Does the segment from + (to - from) * [0, limit] touch the box?
+bool SegmentTouchesBox(const btVector3& from, const btVector3& to, float limit, const btVector3& lo,
+                       const btVector3& hi) {
+  float t0 = 0.0f, t1 = limit;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float p = from[axis], v = to[axis] - from[axis];
+    if (v == 0.0f) {
+      if (p < lo[axis] || p > hi[axis]) return false;
+      continue;
+    }
+    float a = (lo[axis] - p) / v, b = (hi[axis] - p) / v;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// A body made of boxes only (every car is): each box met with a slab test,
+// as the general convex test meets it (no hit for a ray that starts inside),
+// at a small part of its cost. False when the body holds any other shape.
+bool RayBoxes(const btCollisionObject* object, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& cb) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
+    const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+    float enter = -1e30f, exit = 1e30f;
+    int face = -1;
+    bool miss = false;
+    for (int axis = 0; axis < 3 && !miss; ++axis) {
+      if (d[axis] == 0.0f) {
+        miss = a[axis] < -half[axis] || a[axis] > half[axis];
+        continue;
+      }
+      float t0 = (-half[axis] - a[axis]) / d[axis], t1 = (half[axis] - a[axis]) / d[axis];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) enter = t0, face = axis;
+      exit = std::min(exit, t1);
+      miss = enter > exit;
+    }
+    if (miss || face < 0 || enter < 0.0f || !(enter < cb.m_closestHitFraction)) continue;
+    btVector3 normal(0, 0, 0);
+    normal[face] = d[face] > 0 ? -1.0f : 1.0f;
+    btCollisionWorld::LocalShapeInfo shapeInfo;
+    shapeInfo.m_shapePart = -1;
+    shapeInfo.m_triangleIndex = i;
+    btCollisionWorld::LocalRayResult r(object, &shapeInfo, pose.getBasis() * normal, enter);
+    cb.addSingleResult(r, true);
+  }
+  return true;
+}
+
+// The triangles of a static triangle mesh or heightfield, in world space.
+void AddTriangles(StaticRayIndex& index, int source, const ColliderImpl& ci) {
+  const btTransform& pose = ci.object->getWorldTransform();
+  const btCollisionShape* shape = ci.shape.get();
+  if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    auto vertex = [&](int i) {
+      const size_t k = size_t(i) * 3;
+      return FromBt(pose * btVector3(ci.vertexData[k], ci.vertexData[k + 1], ci.vertexData[k + 2]));
+    };
+    for (size_t i = 0; i + 2 < ci.indexData.size(); i += 3)
+      index.Add(source, int(i / 3), vertex(ci.indexData[i]), vertex(ci.indexData[i + 1]),
+                vertex(ci.indexData[i + 2]));
+    return;
+  }
+  // A heightfield, laid out as the terrain shape lays it out: a grid centred
+  // on the shape's origin, heights about the middle of their range, each
+  // square split along the same diagonal.
+  const int res = int(std::lround(std::sqrt(double(ci.heightData.size()))));
+  if (res < 2 || size_t(res) * size_t(res) != ci.heightData.size()) return;
+  const btVector3 scale = shape->getLocalScaling();
+  const float middle = ci.shapeOffset.getOrigin().y();
+  const float half = 0.5f * float(res - 1);
+  auto vertex = [&](int x, int z) {
+    const float h = ci.heightData[size_t(z) * size_t(res) + size_t(x)] - middle;
+    return FromBt(pose * btVector3((float(x) - half) * scale.x(), h * scale.y(), (float(z) - half) * scale.z()));
+  };
+  for (int z = 0; z + 1 < res; ++z)
+    for (int x = 0; x + 1 < res; ++x) {
+      const int square = 2 * (z * (res - 1) + x);
+      index.Add(source, square, vertex(x, z), vertex(x, z + 1), vertex(x + 1, z));
+      index.Add(source, square + 1, vertex(x + 1, z), vertex(x, z + 1), vertex(x + 1, z + 1));
+    }
+}
+
 }  // namespace
+
+void WorldImpl::RebuildRayCache() {
+  rayCacheDirty = false;
+  rayIndex.Clear();
+  raySources.clear();
+  rayOthers.clear();
+  for (Collider* c : colliders) {
+    ColliderImpl& ci = *c->impl_;
+    if (!ci.object || !ci.inWorld) continue;
+    ci.info.rayIndexed = false;
+    if (ci.info.trigger) continue;
+    const int type = ci.shape ? ci.shape->getShapeType() : -1;
+    const bool staticGrid = !ci.body && (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
+    if (staticGrid && raySources.size() < 0xFFFF) {
+      AddTriangles(rayIndex, int(raySources.size()), ci);
+      raySources.push_back({ci.object.get(), &ci.info});
+      ci.info.rayIndexed = true;
+    } else {
+      rayOthers.push_back(ci.object.get());
+    }
+  }
+  for (Rigidbody* rb : bodies)
+    if (rb->impl_->body && rb->impl_->inWorld) rayOthers.push_back(rb->impl_->body.get());
+  rayIndex.Build();
+}
 
 bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_t mask,
                         const btCollisionObject* ignore, RaycastHit* closest,
@@ -71,7 +196,39 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
   cb.mask = mask;
   cb.ignore = ignore;
   cb.collectAll = all != nullptr;
-  world.rayTest(from, to, cb);
+  if (!useRayIndex) {
+    world.rayTest(from, to, cb);
+  } else {
+    if (rayCacheDirty) RebuildRayCache();
+    const Vector3 a = FromBt(from), b = FromBt(to);
+    rayIndex.Cast(
+        a, b, cb.m_closestHitFraction,
+        [&](int source) {
+          const RaySource& s = raySources[size_t(source)];
+          return s.object != ignore && (s.info->layerBits & mask);
+        },
+        [&](float fraction, const Vector3& normal, int source, int triangle) {
+          btCollisionWorld::LocalShapeInfo shapeInfo;
+          shapeInfo.m_shapePart = 0;
+          shapeInfo.m_triangleIndex = triangle;
+          btCollisionWorld::LocalRayResult r(raySources[size_t(source)].object, &shapeInfo, ToBt(normal),
+                                             fraction);
+          return float(cb.addSingleResult(r, true));
+        });
+    if (rayOthers.size() > kMostTestedAlone) {
+      cb.skipIndexed = true;
+      world.rayTest(from, to, cb);
+    } else {
+      const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+      for (btCollisionObject* o : rayOthers) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || !cb.needsCollision(proxy)) continue;
+        if (!SegmentTouchesBox(from, to, cb.m_closestHitFraction, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (!RayBoxes(o, from, to, cb))
+          btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+      }
+    }
+  }
   const float length = (to - from).length();
   auto make = [&](const RayCallback::Found& f) {
     RaycastHit h;
@@ -186,6 +343,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 }
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::SetStaticRayIndex(bool on) {
+  impl_->useRayIndex = on;
+  impl_->RayCacheChanged();
+}
 
 // --- Physics --------------------------------------------------------------------
 

@@ -125,6 +125,7 @@ void WorldImpl::SyncPoses(float dt) {
     ci.lastRotation = rot;
     ci.object->setWorldTransform(ToBt(pos, rot) * ci.shapeOffset);
     world.updateSingleAabb(ci.object.get());
+    if (ci.info.rayIndexed) RayCacheChanged();
   }
 }
 

@@ -155,6 +155,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   }
   bi.inWorld = false;
   bi.body.reset();
+  RayCacheChanged();
   bi.compound.reset();
   for (Collider* c : bi.triggers) RemoveStandalone(*c);
   for (auto* list : {&bi.solids, &bi.triggers})
@@ -394,6 +395,7 @@ void WorldImpl::BuildShape(Collider& c) {
 
 void WorldImpl::RemoveStandalone(Collider& c) {
   ColliderImpl& ci = *c.impl_;
+  if (ci.object) RayCacheChanged();
   if (ci.object && ci.inWorld) world.removeCollisionObject(ci.object.get());
   ci.inWorld = false;
   ci.object.reset();
@@ -438,6 +440,7 @@ void WorldImpl::BuildStandalone(Collider& c) {
   ci.object->setUserPointer(&ci.info);
   world.addCollisionObject(ci.object.get(), -1, -1);
   ci.inWorld = true;
+  RayCacheChanged();
 }
 
 void WorldImpl::RefreshBodyInfo(Rigidbody& rb) {
@@ -532,6 +535,7 @@ void WorldImpl::BuildBody(Rigidbody& rb) {
   }
   for (Collider* c : bi.triggers) BuildStandalone(*c);
   bi.dirty = false;
+  RayCacheChanged();
 }
 
 btVector3 WorldImpl::CenterOfMass(Rigidbody& rb, const btTransform& toObject) const {

@@ -66,6 +66,11 @@ class PhysicsWorld final : public System {
   // Steps run since the world was made.
   int stepCount() const;
 
+  // Ray casts meet static triangle meshes and terrain through a grid of their
+  // own (on by default). Off, every ray goes through the general broadphase:
+  // slower, the same answers.
+  void SetStaticRayIndex(bool on);
+
   // Engine internal: the Bullet side.
   detail::WorldImpl& impl() { return *impl_; }
 

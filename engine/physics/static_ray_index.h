@@ -1,0 +1,162 @@
+// A flat grid over the triangles of the static world (road meshes, terrain),
+// so that a ray only meets the triangles of the cells it crosses. Wheels and
+// computer drivers cast thousands of short rays a second over a track made of
+// a few very large meshes; a general broadphase and per-mesh trees spend most
+// of their time finding that nothing but a handful of triangles is near.
+//
+// Hits are reported as the engine's ray test reports them: both faces count,
+// the normal faces the ray's origin, and `fraction` runs from 0 at `from` to 1
+// at `to`. The index is not safe to query from two threads at once.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/vector.h"
+
+namespace engine::detail {
+
+class StaticRayIndex {
+ public:
+  // Forgets every triangle.
+  void Clear();
+  // A world-space triangle of `source` (the caller's numbering, 0..65535);
+  // `triangle` is passed back with its hits.
+  void Add(int source, int triangle, const Vector3& a, const Vector3& b, const Vector3& c);
+  // Sorts what was added into cells; queries see nothing before this.
+  void Build();
+
+  bool empty() const { return triangles_.empty(); }
+  size_t triangleCount() const { return triangles_.size(); }
+
+  // Visits every triangle the segment crosses, nearest cells first, skipping
+  // sources for which `allow(source)` is false and crossings at or beyond the
+  // current limit (which starts at `limit`). For each crossing it calls
+  // `report(fraction, normal, source, triangle)`, which returns the new limit:
+  // return `fraction` to keep only nearer hits, the old limit to collect all.
+  template <typename Allow, typename Report>
+  void Cast(const Vector3& from, const Vector3& to, float limit, Allow&& allow, Report&& report) const;
+
+ private:
+  struct Triangle {
+    Vector3 a, b, c;
+    Vector3 n;            // (b - a) x (c - a), not normalised
+    float d;              // n . a
+    std::uint16_t source;
+    int index;
+  };
+
+  // The cells the segment crosses within [0, limit], nearest first: calls
+  // `cell(c, tEnter, tExit)` for each until it returns false.
+  template <typename Cell>
+  void WalkCells(const Vector3& from, const Vector3& to, float limit, Cell&& cell) const;
+
+  std::vector<Triangle> triangles_;
+  std::vector<std::uint32_t> cellStart_;  // cell i's triangles: [start[i], start[i + 1])
+  std::vector<std::uint32_t> cellTriangles_;
+  std::vector<float> cellLow_, cellHigh_;  // height range of each cell's triangles
+  float originX_ = 0, originZ_ = 0, cellSize_ = 1, inverseCell_ = 1;
+  int columns_ = 0, rows_ = 0;
+  float low_ = 0, high_ = 0;  // height range of everything
+  mutable std::vector<std::uint32_t> visited_;  // per triangle: the query that last tested it
+  mutable std::uint32_t query_ = 0;
+  bool built_ = false;
+};
+
+template <typename Cell>
+void StaticRayIndex::WalkCells(const Vector3& from, const Vector3& to, float limit, Cell&& cell) const {
+  if (!built_ || triangles_.empty()) return;
+  const Vector3 delta = to - from;
+  // Clip the segment to the grid's box (x, z) and to the triangles' heights.
+  float t0 = 0.0f, t1 = limit;
+  const float lo[3] = {originX_, low_, originZ_};
+  const float hi[3] = {originX_ + cellSize_ * float(columns_), high_, originZ_ + cellSize_ * float(rows_)};
+  const float p[3] = {from.x, from.y, from.z};
+  const float v[3] = {delta.x, delta.y, delta.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (v[axis] == 0.0f) {
+      if (p[axis] < lo[axis] || p[axis] > hi[axis]) return;
+      continue;
+    }
+    float a = (lo[axis] - p[axis]) / v[axis], b = (hi[axis] - p[axis]) / v[axis];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return;
+  }
+  // Amanatides and Woo's walk over the columns and rows.
+  const float x = from.x + delta.x * t0 - originX_, z = from.z + delta.z * t0 - originZ_;
+  int cx = std::min(std::max(int(x * inverseCell_), 0), columns_ - 1);
+  int cz = std::min(std::max(int(z * inverseCell_), 0), rows_ - 1);
+  const int stepX = delta.x > 0 ? 1 : -1, stepZ = delta.z > 0 ? 1 : -1;
+  constexpr float kNever = 3.0e38f;
+  const float dtX = delta.x != 0.0f ? cellSize_ / std::abs(delta.x) : kNever;
+  const float dtZ = delta.z != 0.0f ? cellSize_ / std::abs(delta.z) : kNever;
+  float nextX = kNever, nextZ = kNever;
+  if (delta.x != 0.0f)
+    nextX = ((float(cx + (stepX > 0 ? 1 : 0)) * cellSize_ + originX_) - from.x) / delta.x;
+  if (delta.z != 0.0f)
+    nextZ = ((float(cz + (stepZ > 0 ? 1 : 0)) * cellSize_ + originZ_) - from.z) / delta.z;
+  float enter = t0;
+  for (;;) {
+    const float exit = std::min({nextX, nextZ, t1});
+    if (!cell(cz * columns_ + cx, enter, exit)) return;
+    if (exit >= t1) return;
+    enter = exit;
+    if (nextX < nextZ) {
+      cx += stepX;
+      nextX += dtX;
+      if (cx < 0 || cx >= columns_) return;
+    } else {
+      cz += stepZ;
+      nextZ += dtZ;
+      if (cz < 0 || cz >= rows_) return;
+    }
+  }
+}
+
+template <typename Allow, typename Report>
+void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, Allow&& allow,
+                          Report&& report) const {
+  if (!built_ || triangles_.empty() || !(limit > 0.0f)) return;
+  if (++query_ == 0) {  // the stamps wrapped: start them again
+    std::fill(visited_.begin(), visited_.end(), 0u);
+    query_ = 1;
+  }
+  const Vector3 delta = to - from;
+  constexpr float kHeightSlack = 1e-3f;
+  WalkCells(from, to, limit, [&](int c, float enter, float exit) {
+    const float ya = from.y + delta.y * enter, yb = from.y + delta.y * exit;
+    if (std::max(ya, yb) < cellLow_[size_t(c)] - kHeightSlack ||
+        std::min(ya, yb) > cellHigh_[size_t(c)] + kHeightSlack)
+      return true;
+    for (std::uint32_t i = cellStart_[size_t(c)]; i < cellStart_[size_t(c) + 1]; ++i) {
+      const std::uint32_t k = cellTriangles_[i];
+      if (visited_[k] == query_) continue;
+      visited_[k] = query_;
+      const Triangle& t = triangles_[k];
+      // Which side of the plane each end lies on; a crossing has one on each.
+      const float da = Vector3::Dot(t.n, from) - t.d;
+      const float db = Vector3::Dot(t.n, to) - t.d;
+      if (da * db >= 0.0f) continue;
+      const float fraction = da / (da - db);
+      if (!(fraction < limit)) continue;
+      if (!allow(int(t.source))) continue;
+      const Vector3 point = from + delta * fraction;
+      const float tolerance = t.n.sqrMagnitude() * -0.0001f;
+      const Vector3 pa = t.a - point, pb = t.b - point, pc = t.c - point;
+      if (Vector3::Dot(Vector3::Cross(pa, pb), t.n) < tolerance) continue;
+      if (Vector3::Dot(Vector3::Cross(pb, pc), t.n) < tolerance) continue;
+      if (Vector3::Dot(Vector3::Cross(pc, pa), t.n) < tolerance) continue;
+      Vector3 normal = t.n.normalized();
+      if (da <= 0.0f) normal = -normal;
+      limit = report(fraction, normal, int(t.source), t.index);
+    }
+    // Later cells only hold crossings beyond this one's exit.
+    return limit > exit;
+  });
+}
+
+}  // namespace engine::detail
