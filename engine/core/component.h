@@ -2,6 +2,7 @@
 // the lifecycle callbacks the frame loop calls, timed calls and routines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class Transform;
 class Collider;
 struct Collision;
 class Runtime;
+
+class Behaviour;
 
 class Component : public Object {
  public:
@@ -37,10 +40,14 @@ class Component : public Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
 
+  // This component as a Behaviour, or null; cheaper than a dynamic cast.
+  Behaviour* asBehaviour();
+
  protected:
   Component() = default;
   // Copies carry the configuration, never the identity or the owner.
   Component(const Component& other) : Object(other) {}
+  bool isBehaviour_ = false;  // set by Behaviour's constructors
 
  private:
   friend class GameObject;
@@ -90,16 +97,18 @@ class Behaviour : public Component {
   int runningRoutineCount() const;
 
  protected:
-  Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour() { isBehaviour_ = true; }
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) { isBehaviour_ = true; }
 
   // Lifecycle, in the order the frame loop calls them (see runtime.h).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame callbacks' empty defaults note that they ran, and the frame
+  // loop then stops calling them: an override must not call these.
+  virtual void FixedUpdate() { defaults_ |= kDefaultFixedUpdate; }
+  virtual void Update() { defaults_ |= kDefaultUpdate; }
+  virtual void LateUpdate() { defaults_ |= kDefaultLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -116,7 +125,7 @@ class Behaviour : public Component {
   virtual void OnWillRenderObject() {}
   virtual void OnPreRender() {}
   virtual void OnPostRender() {}
-  virtual void OnGUI() {}
+  virtual void OnGUI() { defaults_ |= kDefaultGUI; }
 
  private:
   friend class Runtime;
@@ -125,12 +134,22 @@ class Behaviour : public Component {
   friend class RenderEvents;
   void ScheduleCall(std::string name, std::function<void()> call, float delay, float interval);
 
+  // Frame callbacks left to the defaults, as found when those ran.
+  enum : std::uint8_t {
+    kDefaultFixedUpdate = 1,
+    kDefaultUpdate = 2,
+    kDefaultLateUpdate = 4,
+    kDefaultGUI = 8,
+  };
+  std::uint8_t defaults_ = 0;
   bool enabled_ = true;
   bool onEnableCalled_ = false;   // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool startQueued_ = false;
   bool registered_ = false;       // in the frame loop's list
 };
+
+inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 template <class T>
 void Behaviour::InvokeRepeating(std::string name, void (T::*method)(), float delay,

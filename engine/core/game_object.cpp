@@ -48,6 +48,7 @@ void GameObject::Attach(Component* component, Component::Cloner cloner) {
   component->gameObject_ = this;
   component->cloner_ = cloner;
   components_.emplace_back(component);
+  ForgetLookups();
   if (Runtime* rt = Runtime::Current()) rt->OnComponentAdded(component);
 }
 
@@ -70,16 +71,19 @@ void GameObject::SetLayer(std::string_view layerName) {
   SetLayer(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_->parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  const int n = transform_->childCount();
+  for (int i = 0; i < n; ++i) transform_->GetChild(i)->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   bool nowActive = activeInHierarchy();
   if (wasActive != nowActive)
     if (Runtime* rt = Runtime::Current()) rt->OnActivationChanged(this, nowActive);
@@ -173,11 +177,15 @@ class Cloning {
       c->gameObject_ = copy;
       c->cloner_ = original->cloner_;
       copy->components_.emplace_back(c);
+      copy->ForgetLookups();
       fixups.copies[original] = c;
     }
     for (Transform* child : source->transform_->children_) Copy(child->gameObject(), t, fixups);
     return copy;
   }
+
+  // The copies' parents were set directly: their hierarchy state follows.
+  static void RefreshActive(GameObject* root) { root->RefreshActiveInHierarchy(); }
 
   static void Wake(GameObject* root) {
     Runtime* rt = Runtime::Current();
@@ -202,6 +210,7 @@ GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const
     Runtime::CreationScope scope(*rt, target);
     detail::ActiveCopyFixups() = &fixups;
     root = Cloning::Copy(original, nullptr, fixups);
+    Cloning::RefreshActive(root);
     detail::ActiveCopyFixups() = nullptr;
   }
   for (RefBase* ref : fixups.refs) ref->RetargetToCopy(fixups);

@@ -2,9 +2,12 @@
 // and has a Transform. Also the scene-wide lookups and object copying.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -39,7 +42,7 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself and every parent active.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activating calls Awake (first time), OnEnable and queues Start for the
   // object's and its children's behaviours; deactivating calls OnDisable and
   // ends their routines.
@@ -64,6 +67,12 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Counts changes to any object tree: components added or removed, objects
+  // reparented, copied or destroyed (not switched on or off). What was found
+  // below an object, inactive ones included, is still right while this stays
+  // the same.
+  static std::uint64_t treeVersion() { return treeVersion_; }
+
   // Scene-wide lookups over the active scene and the objects kept across
   // loads; only objects active in the hierarchy are found (unless
   // includeInactive, for tools and tests). `Find` takes a name or a path
@@ -87,11 +96,29 @@ class GameObject final : public Object {
   static void Collect(const GameObject* object, bool includeInactive, bool firstOnly,
                       std::vector<T*>& out);
 
+  // The last few GetComponent answers (found or not) by type; forgotten
+  // whenever a component joins or leaves.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;  // the T* found, for the type above
+  };
+  static constexpr size_t kLookups = 4;
+  void ForgetLookups() const {
+    lookups_ = {};
+    ++treeVersion_;
+  }
+  static inline std::uint64_t treeVersion_ = 0;
+  // Recomputes the cached hierarchy state of this object and those below it.
+  void RefreshActiveInHierarchy();
+
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::array<Lookup, kLookups> lookups_{};
+  mutable std::uint8_t nextLookup_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and in every parent, kept up to date
   bool destroyQueued_ = false;
 };
 
@@ -150,9 +177,18 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const Lookup& l : lookups_)
+    if (l.type == type) return static_cast<T*>(l.found);
+  T* result = nullptr;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      result = t;
+      break;
+    }
+  lookups_[nextLookup_] = {type, result};
+  nextLookup_ = std::uint8_t((nextLookup_ + 1) % kLookups);
+  return result;
 }
 
 template <class T>

@@ -107,10 +107,11 @@ void Runtime::Tick(double realSeconds) {
   for (System* s : std::vector<System*>(systems_)) s->BeginFrame();
   RunStarts();
   RunFixedSteps();
-  ForEachUpdatable([](Behaviour& b) { Guarded(&b, "Update", [&] { b.Update(); }); });
+  ForEachUpdatable(Behaviour::kDefaultUpdate, [](Behaviour& b) { Guarded(&b, "Update", [&] { b.Update(); }); });
   ResumeRoutines(RoutineWait::Kind::NextFrame);
   RunTimedCalls();
-  ForEachUpdatable([](Behaviour& b) { Guarded(&b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachUpdatable(Behaviour::kDefaultLateUpdate,
+                   [](Behaviour& b) { Guarded(&b, "LateUpdate", [&] { b.LateUpdate(); }); });
   for (System* s : std::vector<System*>(systems_)) s->Render();
   ResumeRoutines(RoutineWait::Kind::EndOfFrame);
   RunDestroys(false);
@@ -138,7 +139,8 @@ void Runtime::RunFixedSteps() {
   while (c.fixedTime + c.fixedDeltaTime <= c.time + kClockSlack) {
     c.fixedTime += c.fixedDeltaTime;
     c.inFixedStep = true;
-    ForEachUpdatable([](Behaviour& b) { Guarded(&b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachUpdatable(Behaviour::kDefaultFixedUpdate,
+                     [](Behaviour& b) { Guarded(&b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
     for (System* s : std::vector<System*>(systems_)) s->FixedStep(c.fixedDeltaTime);
     ResumeRoutines(RoutineWait::Kind::FixedStep);
     c.inFixedStep = false;
@@ -146,18 +148,18 @@ void Runtime::RunFixedSteps() {
 }
 
 template <class F>
-void Runtime::ForEachUpdatable(F&& fn) {
+void Runtime::ForEachUpdatable(std::uint8_t skip, F&& fn) {
   // Behaviours added during the walk are not started yet, so the walk may
   // stop at the size it began with.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) fn(*b);
+    if (b && !(b->defaults_ & skip) && b->started_ && b->isActiveAndEnabled()) fn(*b);
   }
 }
 
 void Runtime::ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
-  ForEachUpdatable(fn);
+  ForEachUpdatable(0, fn);
 }
 
 // --- Lifecycle -----------------------------------------------------------------
@@ -308,6 +310,7 @@ void Runtime::DestroyNow(Component* component) {
   if (it != list.end()) {
     (*it)->MarkDestroyed();
     list.erase(it);
+    object->ForgetLookups();
   }
 }
 
@@ -338,6 +341,7 @@ void Runtime::DestroyNow(GameObject* object) {
                    siblings.end());
     object->transform_->parent_ = nullptr;
   }
+  ++GameObject::treeVersion_;
   std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
   for (GameObject* o : tree) {
     for (auto& c : o->components_) c->MarkDestroyed();

@@ -136,7 +136,9 @@ class Runtime {
 
   void RunStarts();
   void RunFixedSteps();
-  template <class F> void ForEachUpdatable(F&& fn);
+  // Started, live behaviours; those whose callback is known to be the empty
+  // default (`skip`, one of Behaviour's default flags) are passed over.
+  template <class F> void ForEachUpdatable(std::uint8_t skip, F&& fn);
   void ResumeRoutines(RoutineWait::Kind phase);
   void StepRoutine(RoutineEntry& entry);
   void RunTimedCalls();

@@ -33,6 +33,7 @@ Vector3 FromParent(const Transform& t, const Vector3& p) {
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
   localRotation_ = Quaternion::Euler(degrees);
+  Touch();
 }
 
 Vector3 Transform::position() const {
@@ -41,6 +42,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -49,6 +51,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+  Touch();
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -89,12 +92,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
 
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
   }
+  object->RefreshActiveInHierarchy();
+  ++GameObject::treeVersion_;
   bool nowActive = object->activeInHierarchy();
   if (wasActive != nowActive)
     if (Runtime* rt = Runtime::Current()) rt->OnActivationChanged(object, nowActive);
@@ -207,14 +213,14 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
   Quaternion q = Quaternion::Euler(eulerDegrees);
   if (relativeTo == Space::Self)
-    localRotation_ = localRotation_ * q;
+    localRotation_ = localRotation_ * q, Touch();
   else
     SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
   if (relativeTo == Space::Self)
-    localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
+    localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis), Touch();
   else
     SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }

@@ -3,6 +3,7 @@
 // shallow), so they are never stale.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,11 @@ class Transform final : public Component {
 
   // Local pose, relative to the parent (or the world for a root).
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) { localPosition_ = p, Touch(); }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quaternion& q) { localRotation_ = q, Touch(); }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) { localScale_ = s, Touch(); }
   // Degrees, each in [0, 360).
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& degrees);
@@ -77,6 +78,16 @@ class Transform final : public Component {
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
 
+  // Change stamps: every edit of a local pose or of the parent takes the next
+  // number of one running count. The world pose can only have changed since
+  // `stamp` if this transform or one above it was stamped later.
+  static std::uint64_t lastStamp() { return stampCount_; }
+  bool ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > stamp) return true;
+    return false;
+  }
+
   // Movement helpers.
   void Translate(const Vector3& delta, Space relativeTo = Space::Self);
   void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
@@ -96,6 +107,9 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::one;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t stamp_ = ++stampCount_;
+  void Touch() { stamp_ = ++stampCount_; }
+  static inline std::uint64_t stampCount_ = 0;
 };
 
 }  // namespace engine

@@ -13,13 +13,26 @@ namespace {
 
 // The behaviours that hear an event, taken before any of them runs (a
 // callback may add components).
-std::vector<Behaviour*> Listeners(GameObject& target) {
-  std::vector<Behaviour*> out;
-  for (const auto& c : target.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-      if (b->isActiveAndEnabled()) out.push_back(b);
-  return out;
-}
+// The object's live behaviours, taken before any is called (a callback may
+// add or remove components). Small lists stay off the heap.
+struct Listeners {
+  explicit Listeners(GameObject& target) {
+    if (!target.activeInHierarchy()) return;
+    for (const auto& c : target.components())
+      if (Behaviour* b = c->asBehaviour(); b && b->enabled()) Add(b);
+  }
+  void Add(Behaviour* b) {
+    if (count < kInline) inline_[count] = b;
+    else more.push_back(b);
+    ++count;
+  }
+  Behaviour* operator[](size_t i) const { return i < kInline ? inline_[i] : more[i - kInline]; }
+
+  static constexpr size_t kInline = 16;
+  Behaviour* inline_[kInline];
+  std::vector<Behaviour*> more;
+  size_t count = 0;
+};
 
 template <class F>
 void Guard(Behaviour* b, const char* what, F&& fn) {
@@ -35,7 +48,9 @@ void Guard(Behaviour* b, const char* what, F&& fn) {
 }  // namespace
 
 void PhysicsEvents::SendTrigger(GameObject& target, Phase phase, Collider& other) {
-  for (Behaviour* b : Listeners(target)) {
+  const Listeners listeners(target);
+  for (size_t i = 0; i < listeners.count; ++i) {
+    Behaviour* b = listeners[i];
     if (!b->isActiveAndEnabled()) continue;
     switch (phase) {
       case Phase::Enter: Guard(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
@@ -46,7 +61,9 @@ void PhysicsEvents::SendTrigger(GameObject& target, Phase phase, Collider& other
 }
 
 void PhysicsEvents::SendCollision(GameObject& target, Phase phase, const Collision& collision) {
-  for (Behaviour* b : Listeners(target)) {
+  const Listeners listeners(target);
+  for (size_t i = 0; i < listeners.count; ++i) {
+    Behaviour* b = listeners[i];
     if (!b->isActiveAndEnabled()) continue;
     switch (phase) {
       case Phase::Enter: Guard(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); }); break;

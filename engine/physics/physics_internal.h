@@ -84,6 +84,7 @@ struct ColliderImpl {
   int layer = 0;               // layer physics uses, refreshed each step
   Vector3 lastPosition;        // pose the static object was placed at
   Quaternion lastRotation;
+  std::uint64_t poseStamp = 0; // the transforms' stamp when that pose was read
 };
 
 struct RigidbodyImpl {
@@ -142,6 +143,21 @@ struct Touch {
   Vector3 relativeVelocity;           // a minus b
 };
 
+// Bullet's world, except that the bounds of static objects are not refreshed
+// every step: the engine refreshes them itself when it moves one (a track has
+// hundreds of them, and they almost never move).
+class StaticAwareWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->isStaticObject() && !o->isKinematicObject() && !btRigidBody::upcast(o)) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+
 // Filters broadphase pairs by body membership, kind and layer.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
@@ -156,7 +172,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  StaticAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::array<std::uint32_t, 32> layerMasks{};
   btVector3 gravity{0.0f, -9.81f, 0.0f};

@@ -220,9 +220,13 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
       world.rayTest(from, to, cb);
     } else {
       const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+      btVector3 lo = from, hi = from;
+      lo.setMin(to);
+      hi.setMax(to);
       for (btCollisionObject* o : rayOthers) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!proxy || !cb.needsCollision(proxy)) continue;
+        if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (!cb.needsCollision(proxy)) continue;
         if (!SegmentTouchesBox(from, to, cb.m_closestHitFraction, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         if (!RayBoxes(o, from, to, cb))
           btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);

@@ -118,6 +118,8 @@ void WorldImpl::SyncPoses(float dt) {
     ColliderImpl& ci = *c->impl_;
     if (ci.body || !ci.object) continue;
     Transform* t = c->transform();
+    if (!t->ChangedSince(ci.poseStamp)) continue;
+    ci.poseStamp = Transform::lastStamp();
     const Vector3 pos = t->position();
     const Quaternion rot = t->rotation();
     if (Same(pos, ci.lastPosition) && Same(rot, ci.lastRotation)) continue;

@@ -422,6 +422,7 @@ void WorldImpl::BuildStandalone(Collider& c) {
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     ci.lastPosition = t->position();
     ci.lastRotation = t->rotation();
+    ci.poseStamp = Transform::lastStamp();
     pose = ToBt(ci.lastPosition, ci.lastRotation) * ci.shapeOffset;
   }
   ci.object->setCollisionFlags(flags);

@@ -3,6 +3,8 @@
 #include "engine/physics/static_ray_index.h"
 
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine::detail {
 
@@ -18,6 +20,7 @@ void StaticRayIndex::Clear() {
   triangles_.clear();
   cellStart_.clear();
   cellTriangles_.clear();
+  cellPlanes_.clear();
   cellLow_.clear();
   cellHigh_.clear();
   visited_.clear();
@@ -35,6 +38,7 @@ void StaticRayIndex::Add(int source, int triangle, const Vector3& a, const Vecto
 void StaticRayIndex::Build() {
   cellStart_.clear();
   cellTriangles_.clear();
+  cellPlanes_.clear();
   cellLow_.clear();
   cellHigh_.clear();
   visited_.assign(triangles_.size(), 0u);
@@ -95,14 +99,22 @@ void StaticRayIndex::Build() {
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellTriangles_.resize(cellStart_[cells]);
+  cellPlanes_.resize(cellStart_[cells]);
   std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t k = 0; k < triangles_.size(); ++k) {
     int x0, x1, z0, z1;
     span(triangles_[k], x0, x1, z0, z1);
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x)
-        cellTriangles_[fill[size_t(z) * size_t(columns_) + size_t(x)]++] = std::uint32_t(k);
+      {
+        const std::uint32_t slot = fill[size_t(z) * size_t(columns_) + size_t(x)]++;
+        cellTriangles_[slot] = std::uint32_t(k);
+        const Triangle& t = triangles_[k];
+        cellPlanes_[slot] = {t.n, t.d, std::min({t.a.y, t.b.y, t.c.y}), std::max({t.a.y, t.b.y, t.c.y})};
+      }
   }
+  if (getenv("RAYSTAT")) { size_t nonempty=0; for (size_t c=0;c<cells;++c) nonempty += cellStart_[c+1]>cellStart_[c];
+    fprintf(stderr, "tris %zu cells %zu nonempty %zu refs %zu avg %.1f size %.1f\n", triangles_.size(), cells, nonempty, cellTriangles_.size(), double(cellTriangles_.size())/double(nonempty), cellSize_); }
 }
 
 }  // namespace engine::detail

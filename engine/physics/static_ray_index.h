@@ -49,13 +49,23 @@ class StaticRayIndex {
   };
 
   // The cells the segment crosses within [0, limit], nearest first: calls
-  // `cell(c, tEnter, tExit)` for each until it returns false.
+  // `cell(c, tEnter, tExit, only)` for each until it returns false; `only` is
+  // true when the segment lies in that one cell.
   template <typename Cell>
   void WalkCells(const Vector3& from, const Vector3& to, float limit, Cell&& cell) const;
+
+  // A triangle's plane, stored again with each cell that holds it, so that a
+  // cell's planes are read in one sweep.
+  struct Plane {
+    Vector3 n;
+    float d;
+    float low, high;  // the triangle's height range
+  };
 
   std::vector<Triangle> triangles_;
   std::vector<std::uint32_t> cellStart_;  // cell i's triangles: [start[i], start[i + 1])
   std::vector<std::uint32_t> cellTriangles_;
+  std::vector<Plane> cellPlanes_;         // beside cellTriangles_
   std::vector<float> cellLow_, cellHigh_;  // height range of each cell's triangles
   float originX_ = 0, originZ_ = 0, cellSize_ = 1, inverseCell_ = 1;
   int columns_ = 0, rows_ = 0;
@@ -102,7 +112,7 @@ void StaticRayIndex::WalkCells(const Vector3& from, const Vector3& to, float lim
   float enter = t0;
   for (;;) {
     const float exit = std::min({nextX, nextZ, t1});
-    if (!cell(cz * columns_ + cx, enter, exit)) return;
+    if (!cell(cz * columns_ + cx, enter, exit, enter == t0 && exit >= t1)) return;
     if (exit >= t1) return;
     enter = exit;
     if (nextX < nextZ) {
@@ -127,22 +137,29 @@ void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, A
   }
   const Vector3 delta = to - from;
   constexpr float kHeightSlack = 1e-3f;
-  WalkCells(from, to, limit, [&](int c, float enter, float exit) {
+  WalkCells(from, to, limit, [&](int c, float enter, float exit, bool only) {
     const float ya = from.y + delta.y * enter, yb = from.y + delta.y * exit;
     if (std::max(ya, yb) < cellLow_[size_t(c)] - kHeightSlack ||
         std::min(ya, yb) > cellHigh_[size_t(c)] + kHeightSlack)
       return true;
-    for (std::uint32_t i = cellStart_[size_t(c)]; i < cellStart_[size_t(c) + 1]; ++i) {
-      const std::uint32_t k = cellTriangles_[i];
-      if (visited_[k] == query_) continue;
-      visited_[k] = query_;
-      const Triangle& t = triangles_[k];
+    const float rayLow = std::min(ya, yb) - kHeightSlack, rayHigh = std::max(ya, yb) + kHeightSlack;
+    const std::uint32_t end = cellStart_[size_t(c) + 1];
+    for (std::uint32_t i = cellStart_[size_t(c)]; i < end; ++i) {
+      const Plane& plane = cellPlanes_[i];
+      if (plane.high < rayLow || plane.low > rayHigh) continue;
       // Which side of the plane each end lies on; a crossing has one on each.
-      const float da = Vector3::Dot(t.n, from) - t.d;
-      const float db = Vector3::Dot(t.n, to) - t.d;
+      const float da = Vector3::Dot(plane.n, from) - plane.d;
+      const float db = Vector3::Dot(plane.n, to) - plane.d;
       if (da * db >= 0.0f) continue;
       const float fraction = da / (da - db);
       if (!(fraction < limit)) continue;
+      // A triangle in several cells is tested once per ray.
+      const std::uint32_t k = cellTriangles_[i];
+      if (!only) {
+        if (visited_[k] == query_) continue;
+        visited_[k] = query_;
+      }
+      const Triangle& t = triangles_[k];
       if (!allow(int(t.source))) continue;
       const Vector3 point = from + delta * fraction;
       const float tolerance = t.n.sqrMagnitude() * -0.0001f;

@@ -35,7 +35,9 @@ void CallAll(GameObject& object, Callback callback, const char* what) {
 void RenderEvents::WillRenderObject(Behaviour& b) { Call(b, &Behaviour::OnWillRenderObject, "OnWillRenderObject"); }
 void RenderEvents::PreRender(Behaviour& b) { Call(b, &Behaviour::OnPreRender, "OnPreRender"); }
 void RenderEvents::PostRender(Behaviour& b) { Call(b, &Behaviour::OnPostRender, "OnPostRender"); }
-void RenderEvents::GUI(Behaviour& b) { Call(b, &Behaviour::OnGUI, "OnGUI"); }
+void RenderEvents::GUI(Behaviour& b) {
+  if (!(b.defaults_ & Behaviour::kDefaultGUI)) Call(b, &Behaviour::OnGUI, "OnGUI");
+}
 void RenderEvents::WillRenderObject(GameObject& o) { CallAll(o, &Behaviour::OnWillRenderObject, "OnWillRenderObject"); }
 void RenderEvents::PreRender(GameObject& o) { CallAll(o, &Behaviour::OnPreRender, "OnPreRender"); }
 void RenderEvents::PostRender(GameObject& o) { CallAll(o, &Behaviour::OnPostRender, "OnPostRender"); }

@@ -137,7 +137,14 @@ void SecondCarController::FixedUpdate() {
 
 void SecondCarController::UpdateLights() {
   const bool braking = canDrive && brakeInput > 0.05f && !model_.reversing();
-  for (CarLight* light : GetComponentsInChildren<CarLight>()) {
+  if (lightsVersion_ != engine::GameObject::treeVersion()) {
+    lightsVersion_ = engine::GameObject::treeVersion();
+    lights_.clear();
+    for (CarLight* light : GetComponentsInChildren<CarLight>(true)) lights_.emplace_back(light);
+  }
+  for (const engine::Ref<CarLight>& ref : lights_) {
+    CarLight* light = ref.get();
+    if (!light) continue;
     if (light->kind == CarLight::Kind::Brake) light->lit = braking;
     else if (light->kind == CarLight::Kind::Reverse) light->lit = model_.reversing();
   }

@@ -6,9 +6,13 @@
 // holds a nitro control, `nitroAmount` (0..100) burns down and pushes the car.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "packages/kit_car/drivetrain_model.h"
+#include "packages/second_car/car_light.h"
 #include "packages/second_car/second_car_settings.h"
 
 namespace engine {
@@ -76,6 +80,8 @@ class SecondCarController : public engine::Behaviour {
 
   kitcar::DrivetrainModel model_;
   engine::Rigidbody* body_ = nullptr;
+  std::vector<engine::Ref<CarLight>> lights_;  // below the car, found again when trees change
+  std::uint64_t lightsVersion_ = ~std::uint64_t(0);
   float turboTime_ = 0.0f;       // s of spooled turbo left
   bool nitroHeld_ = false;       // the player holds a nitro control
   bool boosting_ = false;

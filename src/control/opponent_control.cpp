@@ -109,9 +109,30 @@ engine::GameObject* OpponentControl::Sense(const Vector3& origin, const Vector3&
   return hit.transform ? hit.transform->gameObject() : root->gameObject();
 }
 
+void OpponentControl::SenseAhead() {
+  somethingFront = false;
+  aheadSensed = true;
+  const engine::Transform& t = *transform();
+  const Vector3 origin = t.position() + Vector3::up * sensorHeight;
+  const Vector3 forward = t.forward();
+  const Vector3 right = t.right();
+  if (engine::GameObject* racer = Sense(origin, forward, forwardDistance, somethingFront)) {
+    overtakeTarget = racer;
+    if (aiState != AiState::Overtaking) StartOvertake();
+  }
+  Sense(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront);
+  Sense(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront);
+}
+
+bool OpponentControl::SomethingFront() {
+  if (!aheadSensed) SenseAhead();
+  return somethingFront;
+}
+
 void OpponentControl::Sensors() {
   avoidanceSteer = 0.0f;
-  somethingFront = somethingLeft = somethingRight = false;
+  somethingLeft = somethingRight = false;
+  aheadSensed = false;
   const engine::Transform& t = *transform();
   const Vector3 origin = t.position() + Vector3::up * sensorHeight;
   const Vector3 forward = t.forward();
@@ -119,12 +140,10 @@ void OpponentControl::Sensors() {
   const Vector3 up = t.up();
   const float push = 0.5f * avoidanceSensitivity;
 
-  if (engine::GameObject* racer = Sense(origin, forward, forwardDistance, somethingFront)) {
-    overtakeTarget = racer;
-    if (aiState != AiState::Overtaking) StartOvertake();
-  }
-  Sense(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront);
-  Sense(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront);
+  // Without a racer in reach the forward rays can only meet walls, which
+  // matter only when asked about (SomethingFront).
+  if (!RacerWithin(origin, forwardDistance + kLargestCarReach)) return;
+  SenseAhead();
   // The angled and side rays only steer away from racers (what else they meet
   // is never asked about), so they are cast only with a racer within reach.
   if (!RacerWithin(origin, std::max(angleDistance, sidewayDistance) + kLargestCarReach)) return;
@@ -153,7 +172,7 @@ void OpponentControl::StuckCheck() {
   if (!race || !race->raceStarted || !stats || stats->finishedRace || stats->knockedOut) return;
   if (currentSpeed <= kStuckSpeed) {
     stuckTimer += engine::Time::deltaTime();
-    if (stuckTimer >= kReverseSeconds && !reverse && somethingFront) StartRoutine(Reverse(), "Reverse");
+    if (stuckTimer >= kReverseSeconds && !reverse && SomethingFront()) StartRoutine(Reverse(), "Reverse");
   } else {
     stuckTimer = 0.0f;
   }
@@ -267,7 +286,7 @@ engine::Routine OpponentControl::Nitro() {
   if (kitCar) {
     if (kitCar.nitroRequest()) co_return;
     // Nothing ahead, or the burn is let go by.
-    if (!somethingFront) kitCar.SetNitroRequest(true);
+    if (!SomethingFront()) kitCar.SetNitroRequest(true);
     nitroBurning = true;
     co_await engine::WaitForSeconds(kNitroBurnSeconds);
     kitCar.SetNitroRequest(false);

@@ -8,10 +8,13 @@
 // Speeds are in the drive controller's own unit, distances in metres, angles
 // in degrees, timers in seconds. Sensors and the stuck check run every frame;
 // navigation and the inputs every physics step. The three forward rays are
-// cast every frame; the four angled and side rays, which only ever steer away
-// from racers, only while another racer of the standings is within their
-// reach (so `somethingLeft` and `somethingRight` report racers and whatever
-// else those rays meet next to them, and nothing when no racer is near).
+// cast every frame while another racer of the standings is within their
+// reach; otherwise only when something asks what lies ahead (the stuck check
+// and the nitro), since without a racer near they can only meet walls. The
+// four angled and side rays, which only ever steer away from racers, are cast
+// only while a racer is within their reach (so `somethingLeft` and
+// `somethingRight` report racers and whatever else those rays meet next to
+// them, and nothing when no racer is near).
 #pragma once
 
 #include "engine/core/component.h"
@@ -116,6 +119,11 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   friend class OpponentControlInspector;  // tests read the private state
 
   void Sensors();
+  // The three forward rays: `somethingFront`, and an overtake when a racer
+  // is in the way.
+  void SenseAhead();
+  // Whether anything is in the way ahead, sensing now if this frame has not.
+  bool SomethingFront();
   void StuckCheck();
   void Navigate(float dt);
   void FeedInputs();
@@ -160,6 +168,7 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   bool overtakeNow = false;
   bool reverse = false;
   bool somethingFront = false;
+  bool aheadSensed = false;   // the forward rays were cast this frame
   bool somethingLeft = false;
   bool somethingRight = false;
   bool brakezone = false;

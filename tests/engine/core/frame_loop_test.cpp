@@ -149,6 +149,36 @@ class StepCounter : public Behaviour {
   }
 };
 
+// Update comes from a parent class, FixedUpdate from the class itself, and
+// LateUpdate from nobody.
+class Ticker : public Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+class FixedTicker : public Ticker {
+ public:
+  int fixedUpdates = 0;
+
+ protected:
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+
+TEST_F(FrameLoopTest, OverriddenCallbacksKeepRunningWhereOthersAreLeftToTheDefaults) {
+  auto* t = GameObject::Create("T")->AddComponent<FixedTicker>();
+  RunFrames(5, 0.02);
+  EXPECT_EQ(t->updates, 5);
+  EXPECT_EQ(t->fixedUpdates, 5);
+  t->SetEnabled(false);
+  RunFrames(2, 0.02);
+  t->SetEnabled(true);
+  RunFrames(3, 0.02);
+  EXPECT_EQ(t->updates, 8);
+  EXPECT_EQ(t->fixedUpdates, 8);
+}
+
 TEST_F(FrameLoopTest, FixedStepsPerFrameFollowTheTimeScale) {
   struct Case {
     float scale;

@@ -1,6 +1,9 @@
 // Object trees: destruction, empty references, copying with remapped
 // references, lookups and the transform hierarchy.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -198,6 +201,82 @@ TEST_F(ObjectsTest, LookupsFollowHierarchyOrderAndSkipInactiveObjects) {
   EXPECT_EQ(GameObject::Find("A/A1", true), a1);
   EXPECT_EQ(engine::FindObjectOfType<Part>(), pb);
   EXPECT_EQ(engine::FindObjectsOfType<Part>(true).size(), 2u);
+}
+
+TEST_F(ObjectsTest, ActiveInHierarchyFollowsParentsThroughEveryChange) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = Child(root, "A");
+  GameObject* a1 = Child(a, "A1");
+  GameObject* loose = GameObject::Create("Loose");
+  auto active = [&] {
+    return std::vector<bool>{root->activeInHierarchy(), a->activeInHierarchy(), a1->activeInHierarchy(),
+                             loose->activeInHierarchy()};
+  };
+  using V = std::vector<bool>;
+  EXPECT_EQ(active(), (V{true, true, true, true}));
+  root->SetActive(false);
+  EXPECT_EQ(active(), (V{false, false, false, true}));
+  a->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(active(), (V{true, false, false, true})) << "A's own switch still holds A1";
+  a1->transform()->SetParent(loose->transform(), false);
+  EXPECT_EQ(active(), (V{true, false, true, true})) << "moved out from under A";
+  loose->transform()->SetParent(a->transform(), false);
+  EXPECT_EQ(active(), (V{true, false, false, false})) << "moved under A with its child";
+  a->SetActive(true);
+  EXPECT_EQ(active(), (V{true, true, true, true}));
+
+  // A copy of a tree with a switched-off middle keeps the state below it.
+  a->SetActive(false);
+  GameObject* copy = engine::Instantiate(root);
+  GameObject* copyA = copy->transform()->Find("A")->gameObject();
+  GameObject* copyLoose = copy->transform()->Find("A/Loose")->gameObject();
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_FALSE(copyA->activeInHierarchy());
+  EXPECT_FALSE(copyLoose->activeInHierarchy());
+  copyA->SetActive(true);
+  EXPECT_TRUE(copyLoose->activeInHierarchy());
+  EXPECT_FALSE(loose->activeInHierarchy()) << "the original is untouched";
+}
+
+TEST_F(ObjectsTest, ComponentLookupsSeeComponentsAddedAndRemovedSinceTheLastOne) {
+  GameObject* o = GameObject::Create("O");
+  EXPECT_EQ(o->GetComponent<Part>(), nullptr);
+  auto* p = o->AddComponent<Part>();
+  EXPECT_EQ(o->GetComponent<Part>(), p) << "a miss is not remembered past an addition";
+  EXPECT_EQ(o->GetComponent<Behaviour>(), p);
+  engine::Destroy(p);
+  RunFrames(1);
+  EXPECT_EQ(o->GetComponent<Part>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Behaviour>(), nullptr);
+  GameObject* copySource = GameObject::Create("Source");
+  auto* q = copySource->AddComponent<Part>();
+  EXPECT_EQ(copySource->GetComponent<Part>(), q);
+  GameObject* copy = engine::Instantiate(copySource);
+  ASSERT_NE(copy->GetComponent<Part>(), nullptr);
+  EXPECT_NE(copy->GetComponent<Part>(), q) << "a copy finds its own component";
+
+  // Every change to a tree is counted, so searches below an object can be kept.
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"add", [&] { child->AddComponent<Part>(); }},
+      {"reparent", [&] { child->transform()->SetParent(parent->transform(), false); }},
+      {"copy", [&] { engine::Instantiate(parent); }},
+      {"remove", [&] { engine::Destroy(child->GetComponent<Part>()); RunFrames(1); }},
+      {"destroy", [&] { engine::Destroy(child); RunFrames(1); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint64_t before = GameObject::treeVersion();
+    change();
+    EXPECT_NE(GameObject::treeVersion(), before) << what;
+  }
+  const std::uint64_t settled = GameObject::treeVersion();
+  parent->transform()->SetPosition({1, 2, 3});
+  parent->SetActive(false);
+  parent->GetComponent<Part>();
+  RunFrames(2);
+  EXPECT_EQ(GameObject::treeVersion(), settled) << "moving, switching off and looking up change nothing";
 }
 
 TEST_F(ObjectsTest, TransformKeepsWorldPoseWhenReparentedAndRefusesCycles) {

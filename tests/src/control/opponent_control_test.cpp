@@ -31,7 +31,7 @@ class OpponentControlInspector {
   static float topSpeed(const OpponentControl& c) { return c.topSpeed; }
   static float wanderRate(const OpponentControl& c) { return c.wanderRate; }
   static float fluctuationRate(const OpponentControl& c) { return c.accelerationFluctationRate; }
-  static bool somethingFront(const OpponentControl& c) { return c.somethingFront; }
+  static bool somethingFront(OpponentControl& c) { return c.SomethingFront(); }
   static bool somethingRight(const OpponentControl& c) { return c.somethingRight; }
   static bool somethingLeft(const OpponentControl& c) { return c.somethingLeft; }
   static float overtakeCounter(const OpponentControl& c) { return c.overtakeCounter; }
