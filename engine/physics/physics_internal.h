@@ -218,7 +218,7 @@ struct WorldImpl {
   std::vector<RaySource> raySources;           // the index's sources
   std::vector<btCollisionObject*> rayOthers;   // solid objects outside it
   bool rayCacheDirty = true;
-  bool useRayIndex = true;
+  bool useShortcuts = true;             // the ray index and the box-trigger test
   void RayCacheChanged() { rayCacheDirty = true; }
   void RebuildRayCache();
 
@@ -254,6 +254,16 @@ struct WorldImpl {
   void Constrain(Rigidbody& rb, btRigidBody& b);
   void CollectTouches();
   void DeliverEvents();
+
+  // Box triggers against boxes and bodies made of boxes are settled by a
+  // separating-axis test of our own, found pairs kept in `boxTriggerTouches`
+  // (first collider on the pair's first object); every other pair goes to
+  // Bullet. Bullet's general box test costs many times more, and a race has
+  // its cars inside long box triggers most of the time.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  bool BoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
+  std::vector<std::pair<Collider*, Collider*>> boxTriggerTouches;
 
   static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int);

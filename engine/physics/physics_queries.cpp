@@ -196,7 +196,7 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
   cb.mask = mask;
   cb.ignore = ignore;
   cb.collectAll = all != nullptr;
-  if (!useRayIndex) {
+  if (!useShortcuts) {
     world.rayTest(from, to, cb);
   } else {
     if (rayCacheDirty) RebuildRayCache();
@@ -348,8 +348,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
-void PhysicsWorld::SetStaticRayIndex(bool on) {
-  impl_->useRayIndex = on;
+void PhysicsWorld::SetShortcuts(bool on) {
+  impl_->useShortcuts = on;
   impl_->RayCacheChanged();
 }
 

@@ -1,6 +1,7 @@
 // One physics step: layer and pose changes in, wheels, the solver, poses out,
 // then trigger and contact events.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -30,6 +31,7 @@ void WorldImpl::Step(float dt) {
   Flush();
   SyncPoses(dt);
   stepping = true;
+  boxTriggerTouches.clear();
   UpdateWheels(dt);
   world.stepSimulation(dt, 0);
   stepping = false;
@@ -165,6 +167,93 @@ void WorldImpl::PostStep(float) {
   world.updateAabbs();
 }
 
+namespace {
+
+// Do two boxes (centre and axes in `a` and `b`, half sizes `ha`, `hb`)
+// overlap with some depth? None of the fifteen separating axes may part them:
+// the six face normals and the nine crossings of an edge of each.
+bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
+  const btMatrix3x3 r = a.getBasis().transposeTimes(b.getBasis());  // b's axes in a's frame
+  const btVector3 t = (b.getOrigin() - a.getOrigin()) * a.getBasis();  // b's centre in a's frame
+  float ar[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + 1e-6f;  // parallel edges
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(t[i]) >= ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >=
+        ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j])
+      return false;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (current && current->useShortcuts && dispatcher.needsCollision(o0, o1) && current->BoxTrigger(o0, o1)) {
+    // Bullet's own test of the pair, from before the shortcut took it, would leave stale contacts.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool WorldImpl::BoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const ObjectInfo* i0 = InfoOf(o0);
+  const ObjectInfo* i1 = InfoOf(o1);
+  if (!i0 || !i1 || i0->trigger == i1->trigger) return false;
+  const bool firstIsTrigger = i0->trigger;
+  const btCollisionObject* trigger = firstIsTrigger ? o0 : o1;
+  const btCollisionObject* other = firstIsTrigger ? o1 : o0;
+  const ObjectInfo* otherInfo = firstIsTrigger ? i1 : i0;
+  Collider* triggerCollider = (firstIsTrigger ? i0 : i1)->collider;
+  if (!triggerCollider || trigger->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto* triggerBox = static_cast<const btBoxShape*>(trigger->getCollisionShape());
+
+  // The other side: one box, or a body's compound of boxes only.
+  const btCollisionShape* shape = other->getCollisionShape();
+  const btCompoundShape* compound = nullptr;
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    compound = static_cast<const btCompoundShape*>(shape);
+    for (int k = 0; k < compound->getNumChildShapes(); ++k)
+      if (compound->getChildShape(k)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  } else if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+    return false;
+  }
+  const int parts = compound ? compound->getNumChildShapes() : 1;
+  for (int k = 0; k < parts; ++k) {
+    Collider* part = otherInfo->ColliderAt(k);
+    if (!part) continue;
+    // A body's boxes meet the trigger by their own layers, as in Bullet's compound test.
+    if (compound && (!part->impl_ || !LayersCollide(part->impl_->layer, triggerCollider->impl_->layer))) continue;
+    const auto* box = static_cast<const btBoxShape*>(compound ? compound->getChildShape(k) : shape);
+    const btTransform pose = compound ? other->getWorldTransform() * compound->getChildTransform(k)
+                                      : other->getWorldTransform();
+    if (!BoxesOverlap(trigger->getWorldTransform(), triggerBox->getHalfExtentsWithMargin(), pose,
+                      box->getHalfExtentsWithMargin()))
+      continue;
+    if (firstIsTrigger) boxTriggerTouches.emplace_back(triggerCollider, part);
+    else boxTriggerTouches.emplace_back(part, triggerCollider);
+  }
+  return true;
+}
+
 void WorldImpl::CollectTouches() {
   touches.clear();
   std::unordered_map<PairKey, size_t, PairKeyHash> index;
@@ -212,6 +301,16 @@ void WorldImpl::CollectTouches() {
       t.points.push_back(cp);
       t.impulseOnA += FromBt(normalOnA * pt.getAppliedImpulse());
     }
+  }
+  for (const auto& [c0, c1] : boxTriggerTouches) {
+    if (c0 == c1) continue;
+    auto [it, inserted] = index.try_emplace(PairKey(c0, c1), touches.size());
+    if (!inserted) continue;
+    Touch t;
+    t.a = c0;
+    t.b = c1;
+    t.trigger = true;
+    touches.push_back(std::move(t));
   }
   currentIndex = std::move(index);
 }

@@ -60,6 +60,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     layerMasks[size_t(ignore)] &= ~((1u << ignore) | (1u << vehicles));
     layerMasks[size_t(vehicles)] &= ~(1u << ignore);
   }
+  dispatcher.setNearCallback(&WorldImpl::NearCallback);
   gContactAddedCallback = &WorldImpl::ContactAdded;
   gCompoundChildShapePairCallback = &WorldImpl::ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &WorldImpl::ChildPairAllowed;

@@ -66,10 +66,11 @@ class PhysicsWorld final : public System {
   // Steps run since the world was made.
   int stepCount() const;
 
-  // Ray casts meet static triangle meshes and terrain through a grid of their
-  // own (on by default). Off, every ray goes through the general broadphase:
-  // slower, the same answers.
-  void SetStaticRayIndex(bool on);
+  // The engine's own shortcuts (on by default): ray casts meet static
+  // triangle meshes and terrain through a grid of their own, and box
+  // triggers find the boxes in them with a plain overlap test. Off, Bullet
+  // answers both: slower, the same answers.
+  void SetShortcuts(bool on);
 
   // Engine internal: the Bullet side.
   detail::WorldImpl& impl() { return *impl_; }

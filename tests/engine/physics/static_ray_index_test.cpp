@@ -117,7 +117,7 @@ class StaticRayIndexTest : public testsupport::PhysicsTest {
   };
 
   std::vector<Answer> Cast(const std::vector<Ray>& rays, bool index) {
-    world.SetStaticRayIndex(index);
+    world.SetShortcuts(index);
     std::vector<Answer> out;
     for (const Ray& r : rays) {
       Answer a;
@@ -195,7 +195,7 @@ TEST_F(StaticRayIndexTest, MasksAndTheIgnoredBodyAreHonoured) {
   const std::vector<Ray> rays = Rays(600);
   const std::uint32_t notWater = ~engine::LayerMask::GetMask({"Water"});
   for (bool index : {false, true}) {
-    world.SetStaticRayIndex(index);
+    world.SetShortcuts(index);
     for (const Ray& r : rays) {
       RaycastHit hit;
       if (Physics::Raycast(r.origin, r.direction, hit, r.length, notWater)) {
@@ -203,7 +203,7 @@ TEST_F(StaticRayIndexTest, MasksAndTheIgnoredBodyAreHonoured) {
       }
     }
   }
-  world.SetStaticRayIndex(true);
+  world.SetShortcuts(true);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({-18, 5, -12}, Vector3::down, hit, 10));
   EXPECT_EQ(hit.collider->gameObject(), roadObject);

@@ -1,9 +1,11 @@
 // Trigger and contact callbacks: once per crossing, on both sides (the
 // collider's object and its body's object), with contact points and the
 // impact's relative velocity.
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/layer_mask.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -136,6 +138,66 @@ TEST_F(TriggersTest, AColliderSwitchedOffInACallbackHearsNothingMore) {
 }
 
 class ContactsTest : public testsupport::PhysicsTest {};
+
+// Box triggers are settled by the engine's own overlap test: it must agree
+// with Bullet's for boxes turned every way, including overlaps that only an
+// edge-against-edge axis rules out, and honour the layers of a body's boxes.
+TEST_F(TriggersTest, TheBoxTriggerShortcutAgreesWithBulletAtAnyAngle) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> angle(0.0f, 360.0f), offset(-2.6f, 2.6f), size(0.3f, 2.5f);
+  struct Placement {
+    Vector3 triggerSize, at, partA, partB;
+    engine::Quaternion triggerTurn, bodyTurn;
+  };
+  std::vector<Placement> placements;
+  for (int i = 0; i < 250; ++i) {
+    auto turn = [&] { return engine::Quaternion::Euler(angle(rng), angle(rng), angle(rng)); };
+    placements.push_back({{size(rng), size(rng), size(rng)},
+                          {offset(rng), offset(rng), offset(rng)},
+                          {size(rng), size(rng), size(rng)},
+                          {size(rng), size(rng), size(rng)},
+                          turn(),
+                          turn()});
+  }
+  // Each placement once with Bullet answering and once with the shortcut.
+  auto inside = [&](bool shortcut) {
+    world.SetShortcuts(shortcut);
+    std::vector<int> found;
+    for (const Placement& p : placements) {
+      GameObject* zone = GameObject::Create("Zone");
+      zone->transform()->SetRotation(p.triggerTurn);
+      auto* box = zone->AddComponent<engine::BoxCollider>();
+      box->SetSize(p.triggerSize);
+      box->SetIsTrigger(true);
+      GameObject* car = GameObject::Create("Car");
+      car->transform()->SetPositionAndRotation(p.at, p.bodyTurn);
+      car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      for (int k = 0; k < 2; ++k) {
+        GameObject* part = GameObject::Create(k == 0 ? "Front" : "Back");
+        part->transform()->SetParent(car->transform(), false);
+        part->transform()->SetLocalPosition({0, 0, k == 0 ? 0.8f : -0.8f});
+        part->AddComponent<engine::BoxCollider>()->SetSize(k == 0 ? p.partA : p.partB);
+        if (k == 1 && found.size() % 7 == 3) part->SetLayer(engine::LayerMask::NameToLayer("IgnoreCollision"));
+      }
+      auto* hears = zone->AddComponent<Listener>();
+      Steps(1);
+      found.push_back(hears->Count("TriggerEnter:Front") + 2 * hears->Count("TriggerEnter:Back"));
+      engine::Destroy(zone);
+      engine::Destroy(car);
+      Steps(1);
+    }
+    return found;
+  };
+  const std::vector<int> bullet = inside(false), shortcut = inside(true);
+  int mismatches = 0, touching = 0;
+  for (size_t i = 0; i < placements.size(); ++i) {
+    mismatches += bullet[i] != shortcut[i];
+    touching += shortcut[i] != 0;
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(touching, 50) << "the placements test both answers";
+  EXPECT_LT(touching, 225);
+}
 
 TEST_F(ContactsTest, AFallingBoxReportsItsImpactAndRestingContactUntilLifted) {
   GameObject* ground = testsupport::MakeFlatGround(20);
