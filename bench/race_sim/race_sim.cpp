@@ -1,6 +1,8 @@
 // An 8-racer race on each track, headless, timed: simulated seconds per wall
 // second and, where the machine lets us count them, instructions per
-// simulated second. The player's car is driven by the computer too.
+// simulated second. The player's car is driven by the computer too. Each race
+// is run three times (the same race each time: the same seed) and the fastest
+// run counts, so that other work on the machine does not blur the figure.
 #include <cstdio>
 #include <cstring>
 
@@ -60,8 +62,10 @@ class InstructionCounter {
   int fd_ = -1;
 };
 
-// One race per track with frames of `kFrame` seconds; returns simulated
-// seconds per wall second over all of them.
+constexpr int kRuns = 3;
+
+// One race per track with frames of `kFrame` seconds (the fastest of kRuns
+// runs); returns simulated seconds per wall second over all of them.
 double RunAll(double kFrame) {
   std::printf("frames of %.4f s (%.0f a second), physics 50 steps a second\n", kFrame, 1.0 / kFrame);
   std::printf("%-15s %7s %9s %9s %9s %10s %9s %14s\n", "track", "racers", "sim s", "load s", "run s",
@@ -74,9 +78,18 @@ double RunAll(double kFrame) {
     setup.raceType = "Circuit";
     setup.opponents = 7;
     app::RaceTiming timing;
-    counter.Start();
-    const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 1, true, kFrame, &timing);
-    const long long instructions = counter.Stop();
+    app::RaceOutcome outcome;
+    long long instructions = -1;
+    for (int run = 0; run < kRuns; ++run) {
+      app::RaceTiming t;
+      counter.Start();
+      outcome = app::RunHeadlessRace(setup, 1, true, kFrame, &t);
+      const long long counted = counter.Stop();
+      if (run == 0 || t.runSeconds < timing.runSeconds) {
+        timing = t;
+        instructions = counted;
+      }
+    }
     // The race itself, from the first frame after spawning to the last racer's end.
     const double sim = double(timing.frames - 1) * kFrame;
     const double wall = timing.runSeconds;

@@ -50,6 +50,7 @@ struct ObjectInfo {
   bool trigger = false;
   bool dynamic = false;                             // a non-kinematic body
   bool rayIndexed = false;                          // rays meet it through the static index
+  int raySource = -1;                               // its number there
 
   Collider* ColliderAt(int childIndex) const {
     if (collider) return collider;
@@ -257,12 +258,17 @@ struct WorldImpl {
 
   // Box triggers against boxes and bodies made of boxes are settled by a
   // separating-axis test of our own, found pairs kept in `boxTriggerTouches`
-  // (first collider on the pair's first object); every other pair goes to
-  // Bullet. Bullet's general box test costs many times more, and a race has
-  // its cars inside long box triggers most of the time.
+  // (first collider on the pair's first object); a body far enough above a
+  // static mesh or terrain is let off Bullet's test; every other pair goes to
+  // Bullet. Bullet's general box test costs many times more, a race has its
+  // cars inside long box triggers most of the time, and every car's bounds
+  // always overlap the bounds of the track's few large meshes.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
   bool BoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
+  // A body and a static mesh or terrain from the index, none of whose
+  // triangles comes near the body's bounds: nothing to test this step.
+  bool StaticPairApart(const btCollisionObject* o0, const btCollisionObject* o1) const;
   std::vector<std::pair<Collider*, Collider*>> boxTriggerTouches;
 
   static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,

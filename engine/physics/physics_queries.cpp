@@ -169,11 +169,13 @@ void WorldImpl::RebuildRayCache() {
     ColliderImpl& ci = *c->impl_;
     if (!ci.object || !ci.inWorld) continue;
     ci.info.rayIndexed = false;
+    ci.info.raySource = -1;
     if (ci.info.trigger) continue;
     const int type = ci.shape ? ci.shape->getShapeType() : -1;
     const bool staticGrid = !ci.body && (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
     if (staticGrid && raySources.size() < 0xFFFF) {
       AddTriangles(rayIndex, int(raySources.size()), ci);
+      ci.info.raySource = int(raySources.size());
       raySources.push_back({ci.object.get(), &ci.info});
       ci.info.rayIndexed = true;
     } else {

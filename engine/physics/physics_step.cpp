@@ -211,7 +211,32 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
     }
     return;
   }
+  if (current && current->useShortcuts && dispatcher.needsCollision(o0, o1) && current->StaticPairApart(o0, o1)) {
+    // What Bullet would find: no contact, and the old ones dropped.
+    if (pair.m_algorithm) {
+      static btManifoldArray manifolds;
+      manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool WorldImpl::StaticPairApart(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  // Wider than Bullet's margins and contact distance together.
+  constexpr float kClearance = 0.15f;
+  if (rayCacheDirty) return false;  // the index may not know where things are
+  const ObjectInfo* i0 = InfoOf(o0);
+  const ObjectInfo* i1 = InfoOf(o1);
+  if (!i0 || !i1 || i0->rayIndexed == i1->rayIndexed) return false;
+  const ObjectInfo* fixed = i0->rayIndexed ? i0 : i1;
+  const btCollisionObject* moving = i0->rayIndexed ? o1 : o0;
+  const btBroadphaseProxy* proxy = moving->getBroadphaseHandle();
+  if (!proxy || fixed->raySource < 0) return false;
+  const Vector3 pad(kClearance, kClearance, kClearance);
+  return !rayIndex.AnyNear(fixed->raySource, FromBt(proxy->m_aabbMin) - pad, FromBt(proxy->m_aabbMax) + pad);
 }
 
 bool WorldImpl::BoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {

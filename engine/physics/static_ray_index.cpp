@@ -117,4 +117,28 @@ void StaticRayIndex::Build() {
     fprintf(stderr, "tris %zu cells %zu nonempty %zu refs %zu avg %.1f size %.1f\n", triangles_.size(), cells, nonempty, cellTriangles_.size(), double(cellTriangles_.size())/double(nonempty), cellSize_); }
 }
 
+bool StaticRayIndex::AnyNear(int source, const Vector3& lo, const Vector3& hi) const {
+  if (!built_ || triangles_.empty()) return false;
+  if (hi.y < low_ || lo.y > high_) return false;
+  const int x0 = std::clamp(int((lo.x - originX_) * inverseCell_), 0, columns_ - 1);
+  const int x1 = std::clamp(int((hi.x - originX_) * inverseCell_), 0, columns_ - 1);
+  const int z0 = std::clamp(int((lo.z - originZ_) * inverseCell_), 0, rows_ - 1);
+  const int z1 = std::clamp(int((hi.z - originZ_) * inverseCell_), 0, rows_ - 1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const size_t c = size_t(z) * size_t(columns_) + size_t(x);
+      if (hi.y < cellLow_[c] || lo.y > cellHigh_[c]) continue;
+      for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+        const Plane& plane = cellPlanes_[i];
+        if (plane.high < lo.y || plane.low > hi.y) continue;
+        const Triangle& t = triangles_[cellTriangles_[i]];
+        if (t.source != source) continue;
+        if (std::max({t.a.x, t.b.x, t.c.x}) < lo.x || std::min({t.a.x, t.b.x, t.c.x}) > hi.x) continue;
+        if (std::max({t.a.z, t.b.z, t.c.z}) < lo.z || std::min({t.a.z, t.b.z, t.c.z}) > hi.z) continue;
+        return true;
+      }
+    }
+  return false;
+}
+
 }  // namespace engine::detail

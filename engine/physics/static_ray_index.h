@@ -29,6 +29,10 @@ class StaticRayIndex {
   void Build();
 
   bool empty() const { return triangles_.empty(); }
+
+  // Whether any triangle of `source` has bounds that meet the box [lo, hi]:
+  // false means nothing of that source can touch what the box holds.
+  bool AnyNear(int source, const Vector3& lo, const Vector3& hi) const;
   size_t triangleCount() const { return triangles_.size(); }
 
   // Visits every triangle the segment crosses, nearest cells first, skipping

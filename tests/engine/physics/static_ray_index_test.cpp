@@ -234,4 +234,42 @@ TEST_F(StaticRayIndexTest, FollowsStaticGeometryThatMovesLeavesAndReturns) {
   EXPECT_EQ(hit.collider->gameObject(), roadObject);
 }
 
+// Bodies near the track's meshes are let off Bullet's contact test only when
+// it would find nothing: falling, bouncing and sliding over a bumpy road and
+// a terrain go as with Bullet testing every step (contacts may be solved in
+// another order, so a tumbling box may end up a few centimetres away).
+TEST_F(StaticRayIndexTest, BodiesMoveOverTheTrackAsWhenBulletTestsEveryPair) {
+  BuildTrack();
+  auto run = [&](bool shortcuts) {
+    world.SetShortcuts(shortcuts);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+      GameObject* b = GameObject::Create("Falling");
+      b->transform()->SetPositionAndRotation({-16.0f + 5.0f * float(i), 3.0f + float(i), -8.0f + 3.0f * float(i)},
+                                             Quaternion::Euler(10.0f * float(i), 25.0f * float(i), 0));
+      auto* body = b->AddComponent<engine::Rigidbody>();
+      b->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 0.7f, 4.2f});
+      body->SetVelocity({2.0f - float(i), 0, 3.0f});
+      boxes.push_back(b);
+    }
+    Steps(250);
+    std::vector<Vector3> at;
+    for (GameObject* b : boxes) {
+      at.push_back(b->transform()->position());
+      engine::Destroy(b);
+    }
+    Steps(1);
+    return at;
+  };
+  const std::vector<Vector3> bullet = run(false), shortcut = run(true);
+  for (size_t i = 0; i < bullet.size(); ++i) {
+    EXPECT_NEAR((bullet[i] - shortcut[i]).magnitude(), 0.0f, 0.15f) << "box " << i;
+    // At rest on whatever is under it, not through it.
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast(shortcut[i] + Vector3::up * 3.0f, Vector3::down, ground, 10.0f)) << "box " << i;
+    EXPECT_LT(ground.distance, 3.0f + 2.2f) << "box " << i << " rests, at worst on an end";
+    EXPECT_GT(ground.distance, 3.0f - 0.1f) << "box " << i;
+  }
+}
+
 }  // namespace
