@@ -17,7 +17,6 @@
 #include "engine/render/light.h"
 #include "src/race/checkpoint.h"
 #include "src/race/data_loader.h"
-#include "src/race/race_finish_controller.h"
 #include "src/race/race_manager.h"
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
@@ -106,7 +105,11 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // The track and its race triggers.
   const TrackObjects objects = BuildTrack(track);
   MarkCheckpoints(track, objects);
-  objects.finishLine->AddComponent<game::RaceFinishController>();
+  // Laps are counted at the finish line by each racer's statistics, which
+  // finish the race after the last one. (A finish trigger that ends the
+  // player's race outright, RaceFinishController, belongs on a point-to-point
+  // track's end; on a lap's line it would end the race before the lap is
+  // timed.)
 
   // The race manager, with the player's stored choices loaded on creation.
   GameObject* raceObject = GameObject::Create("RaceManager");

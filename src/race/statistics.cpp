@@ -186,6 +186,10 @@ void Statistics::OnTriggerEnter(engine::Collider& other) {
 void Statistics::NewLap() {
   RaceManager* race = Race();
   if (!race || finishedRace || knockedOut) return;
+  // Before the start no lap is being timed: a time trial's run-up to the line
+  // (or a car nudged over it on the grid) would close a lap of no time, store
+  // it as the track's best and, in a one-lap race, finish at once.
+  if (!race->raceStarted) return;
 
   prevLapTime = currentLapTime;
   prevLapCounter = lapTimeCounter;

@@ -74,6 +74,8 @@ TEST_P(HeadlessRaceTest, EndsWithEveryoneFinishedOrOutAndNobodyStuck) {
     if (r.status == "Finished") {
       EXPECT_GT(r.totalSeconds, 20.0f);
       EXPECT_NEAR(r.completion, 100.0f, 1e-3f);
+      // Every finisher's lap was timed, the player's too (its best lap is stored).
+      if (std::string(c.raceType) != "Checkpoints") EXPECT_GT(r.bestLapSeconds, 20.0f) << r.name;
     }
   }
   EXPECT_EQ(players, 1);

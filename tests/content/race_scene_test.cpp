@@ -73,7 +73,7 @@ TEST_F(RaceSceneTest, EveryTrackHasARaceSceneWiredToIt) {
     }
     GameObject* finish = GameObject::FindWithTag("FinishLine");
     ASSERT_NE(finish, nullptr);
-    EXPECT_NE(finish->GetComponent<game::RaceFinishController>(), nullptr);
+    EXPECT_EQ(finish->GetComponent<game::RaceFinishController>(), nullptr) << "laps end the race";
     auto zones = engine::FindObjectsOfType<game::Brakezone>();
     EXPECT_FALSE(zones.empty());
     for (auto* z : zones) {

@@ -96,6 +96,25 @@ TEST_F(StatisticsTest, TheFinishLineFinishesAOneLapRaceWithThePlayersCurrentRank
   EXPECT_EQ(game::stored::UserCoins.Get(), 500) << "and is paid once";
 }
 
+// A time trial's run-up crosses the line before the clock starts (and a car
+// may be nudged over it on the grid): that is no lap, and no best time.
+TEST_F(StatisticsTest, CrossingTheLineBeforeTheStartIsNoLap) {
+  TrackOptions o;
+  o.opponentTemplates = 0;
+  LoadTrack(o);
+  ASSERT_FALSE(race()->raceStarted);
+  DriveThrough(player(), finishLine());
+  EXPECT_EQ(player()->lap, 1);
+  EXPECT_FALSE(player()->finishedRace);
+  EXPECT_FALSE(engine::Prefs::HasKey("BestTimeFloatTestOval"));
+  RunToStart();
+  Run(30.0f);
+  DriveThrough(player(), finishLine());
+  EXPECT_EQ(player()->lap, 2);
+  EXPECT_TRUE(player()->finishedRace);
+  EXPECT_GT(engine::Prefs::GetFloat("BestTimeFloatTestOval"), 29.0f);
+}
+
 TEST_F(StatisticsTest, AnOpponentFinishesWithoutEndingThePlayersRace) {
   LoadTrack();
   RunToStart();
