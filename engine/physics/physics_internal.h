@@ -218,9 +218,13 @@ struct WorldImpl {
   };
   std::vector<RaySource> raySources;           // the index's sources
   std::vector<btCollisionObject*> rayOthers;   // solid objects outside it
-  bool rayCacheDirty = true;
+  bool rayIndexDirty = true;            // static geometry joined, left or moved
+  bool rayOthersDirty = true;           // anything else joined or left
   bool useShortcuts = true;             // the ray index and the box-trigger test
-  void RayCacheChanged() { rayCacheDirty = true; }
+  void RayCacheChanged() { rayIndexDirty = rayOthersDirty = true; }
+  void RayOthersChanged() { rayOthersDirty = true; }
+  // Static, solid, on no body, and a triangle mesh or terrain.
+  static bool Indexable(const ColliderImpl& ci);
   void RebuildRayCache();
 
   // Queries.

@@ -160,31 +160,41 @@ void AddTriangles(StaticRayIndex& index, int source, const ColliderImpl& ci) {
 
 }  // namespace
 
+bool WorldImpl::Indexable(const ColliderImpl& ci) {
+  if (ci.body || ci.builtAsTrigger || !ci.shape) return false;
+  const int type = ci.shape->getShapeType();
+  return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE;
+}
+
 void WorldImpl::RebuildRayCache() {
-  rayCacheDirty = false;
-  rayIndex.Clear();
-  raySources.clear();
-  rayOthers.clear();
-  for (Collider* c : colliders) {
-    ColliderImpl& ci = *c->impl_;
-    if (!ci.object || !ci.inWorld) continue;
-    ci.info.rayIndexed = false;
-    ci.info.raySource = -1;
-    if (ci.info.trigger) continue;
-    const int type = ci.shape ? ci.shape->getShapeType() : -1;
-    const bool staticGrid = !ci.body && (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
-    if (staticGrid && raySources.size() < 0xFFFF) {
+  if (rayIndexDirty) {
+    rayIndexDirty = false;
+    rayOthersDirty = true;  // what is indexed may have changed
+    rayIndex.Clear();
+    raySources.clear();
+    for (Collider* c : colliders) {
+      ColliderImpl& ci = *c->impl_;
+      if (!ci.object || !ci.inWorld) continue;
+      ci.info.rayIndexed = false;
+      ci.info.raySource = -1;
+      if (!Indexable(ci) || raySources.size() >= 0xFFFF) continue;
       AddTriangles(rayIndex, int(raySources.size()), ci);
       ci.info.raySource = int(raySources.size());
-      raySources.push_back({ci.object.get(), &ci.info});
       ci.info.rayIndexed = true;
-    } else {
-      rayOthers.push_back(ci.object.get());
+      raySources.push_back({ci.object.get(), &ci.info});
     }
+    rayIndex.Build();
   }
-  for (Rigidbody* rb : bodies)
-    if (rb->impl_->body && rb->impl_->inWorld) rayOthers.push_back(rb->impl_->body.get());
-  rayIndex.Build();
+  if (rayOthersDirty) {
+    rayOthersDirty = false;
+    rayOthers.clear();
+    for (Collider* c : colliders) {
+      ColliderImpl& ci = *c->impl_;
+      if (ci.object && ci.inWorld && !ci.info.trigger && !ci.info.rayIndexed) rayOthers.push_back(ci.object.get());
+    }
+    for (Rigidbody* rb : bodies)
+      if (rb->impl_->body && rb->impl_->inWorld) rayOthers.push_back(rb->impl_->body.get());
+  }
 }
 
 bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_t mask,
@@ -201,7 +211,7 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
   if (!useShortcuts) {
     world.rayTest(from, to, cb);
   } else {
-    if (rayCacheDirty) RebuildRayCache();
+    if (rayIndexDirty || rayOthersDirty) RebuildRayCache();
     const Vector3 a = FromBt(from), b = FromBt(to);
     rayIndex.Cast(
         a, b, cb.m_closestHitFraction,
@@ -297,6 +307,11 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::Current() { return currentWorld; }
 
 void PhysicsWorld::FixedStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
+
+void PhysicsWorld::SceneLoaded(Scene&) {
+  impl_->Flush();
+  if (impl_->useShortcuts) impl_->RebuildRayCache();
+}
 
 Vector3 PhysicsWorld::gravity() const { return detail::FromBt(impl_->gravity); }
 

@@ -129,7 +129,7 @@ void WorldImpl::SyncPoses(float dt) {
     ci.lastRotation = rot;
     ci.object->setWorldTransform(ToBt(pos, rot) * ci.shapeOffset);
     world.updateSingleAabb(ci.object.get());
-    if (ci.info.rayIndexed) RayCacheChanged();
+    if (ci.info.rayIndexed) rayIndexDirty = true;
   }
 }
 
@@ -227,7 +227,7 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
 bool WorldImpl::StaticPairApart(const btCollisionObject* o0, const btCollisionObject* o1) const {
   // Wider than Bullet's margins and contact distance together.
   constexpr float kClearance = 0.15f;
-  if (rayCacheDirty) return false;  // the index may not know where things are
+  if (rayIndexDirty) return false;  // the index may not know where things are
   const ObjectInfo* i0 = InfoOf(o0);
   const ObjectInfo* i1 = InfoOf(o1);
   if (!i0 || !i1 || i0->rayIndexed == i1->rayIndexed) return false;

@@ -156,7 +156,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   }
   bi.inWorld = false;
   bi.body.reset();
-  RayCacheChanged();
+  RayOthersChanged();
   bi.compound.reset();
   for (Collider* c : bi.triggers) RemoveStandalone(*c);
   for (auto* list : {&bi.solids, &bi.triggers})
@@ -396,7 +396,10 @@ void WorldImpl::BuildShape(Collider& c) {
 
 void WorldImpl::RemoveStandalone(Collider& c) {
   ColliderImpl& ci = *c.impl_;
-  if (ci.object) RayCacheChanged();
+  if (ci.object) {
+    if (ci.info.rayIndexed) rayIndexDirty = true;
+    RayOthersChanged();
+  }
   if (ci.object && ci.inWorld) world.removeCollisionObject(ci.object.get());
   ci.inWorld = false;
   ci.object.reset();
@@ -442,7 +445,8 @@ void WorldImpl::BuildStandalone(Collider& c) {
   ci.object->setUserPointer(&ci.info);
   world.addCollisionObject(ci.object.get(), -1, -1);
   ci.inWorld = true;
-  RayCacheChanged();
+  if (Indexable(ci)) rayIndexDirty = true;
+  RayOthersChanged();
 }
 
 void WorldImpl::RefreshBodyInfo(Rigidbody& rb) {
@@ -537,7 +541,7 @@ void WorldImpl::BuildBody(Rigidbody& rb) {
   }
   for (Collider* c : bi.triggers) BuildStandalone(*c);
   bi.dirty = false;
-  RayCacheChanged();
+  RayOthersChanged();
 }
 
 btVector3 WorldImpl::CenterOfMass(Rigidbody& rb, const btTransform& toObject) const {

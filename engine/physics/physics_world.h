@@ -43,6 +43,9 @@ class PhysicsWorld final : public System {
 
   // One physics step of `fixedDeltaTime` seconds (called by the Runtime).
   void FixedStep(float fixedDeltaTime) override;
+  // A new scene's static geometry is sorted for ray casts while it loads,
+  // not at its first ray.
+  void SceneLoaded(Scene& scene) override;
 
   // Gravity in m/s² (default (0, -9.81, 0)).
   Vector3 gravity() const;

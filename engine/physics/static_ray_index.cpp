@@ -110,7 +110,14 @@ void StaticRayIndex::Build() {
         const std::uint32_t slot = fill[size_t(z) * size_t(columns_) + size_t(x)]++;
         cellTriangles_[slot] = std::uint32_t(k);
         const Triangle& t = triangles_[k];
-        cellPlanes_[slot] = {t.n, t.d, std::min({t.a.y, t.b.y, t.c.y}), std::max({t.a.y, t.b.y, t.c.y})};
+        cellPlanes_[slot] = {t.n,
+                             t.d,
+                             std::min({t.a.y, t.b.y, t.c.y}),
+                             std::max({t.a.y, t.b.y, t.c.y}),
+                             std::min({t.a.x, t.b.x, t.c.x}),
+                             std::max({t.a.x, t.b.x, t.c.x}),
+                             std::min({t.a.z, t.b.z, t.c.z}),
+                             std::max({t.a.z, t.b.z, t.c.z})};
       }
   }
   if (getenv("RAYSTAT")) { size_t nonempty=0; for (size_t c=0;c<cells;++c) nonempty += cellStart_[c+1]>cellStart_[c];
@@ -131,10 +138,8 @@ bool StaticRayIndex::AnyNear(int source, const Vector3& lo, const Vector3& hi) c
       for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
         const Plane& plane = cellPlanes_[i];
         if (plane.high < lo.y || plane.low > hi.y) continue;
-        const Triangle& t = triangles_[cellTriangles_[i]];
-        if (t.source != source) continue;
-        if (std::max({t.a.x, t.b.x, t.c.x}) < lo.x || std::min({t.a.x, t.b.x, t.c.x}) > hi.x) continue;
-        if (std::max({t.a.z, t.b.z, t.c.z}) < lo.z || std::min({t.a.z, t.b.z, t.c.z}) > hi.z) continue;
+        if (plane.right < lo.x || plane.left > hi.x || plane.front < lo.z || plane.back > hi.z) continue;
+        if (triangles_[cellTriangles_[i]].source != source) continue;
         return true;
       }
     }

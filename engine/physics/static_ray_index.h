@@ -63,7 +63,9 @@ class StaticRayIndex {
   struct Plane {
     Vector3 n;
     float d;
-    float low, high;  // the triangle's height range
+    float low, high;           // the triangle's height range
+    float left, right;         // its x range
+    float back, front;         // its z range
   };
 
   std::vector<Triangle> triangles_;
@@ -140,17 +142,24 @@ void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, A
     query_ = 1;
   }
   const Vector3 delta = to - from;
-  constexpr float kHeightSlack = 1e-3f;
+  constexpr float kSlack = 1e-3f;  // metres: crossings on a bound are kept
   WalkCells(from, to, limit, [&](int c, float enter, float exit, bool only) {
     const float ya = from.y + delta.y * enter, yb = from.y + delta.y * exit;
-    if (std::max(ya, yb) < cellLow_[size_t(c)] - kHeightSlack ||
-        std::min(ya, yb) > cellHigh_[size_t(c)] + kHeightSlack)
+    if (std::max(ya, yb) < cellLow_[size_t(c)] - kSlack ||
+        std::min(ya, yb) > cellHigh_[size_t(c)] + kSlack)
       return true;
-    const float rayLow = std::min(ya, yb) - kHeightSlack, rayHigh = std::max(ya, yb) + kHeightSlack;
+    // The part of the segment inside this cell, as a box.
+    const float rayLow = std::min(ya, yb) - kSlack, rayHigh = std::max(ya, yb) + kSlack;
+    const float xa = from.x + delta.x * enter, xb = from.x + delta.x * exit;
+    const float za = from.z + delta.z * enter, zb = from.z + delta.z * exit;
+    const float rayLeft = std::min(xa, xb) - kSlack, rayRight = std::max(xa, xb) + kSlack;
+    const float rayBack = std::min(za, zb) - kSlack, rayFront = std::max(za, zb) + kSlack;
     const std::uint32_t end = cellStart_[size_t(c) + 1];
     for (std::uint32_t i = cellStart_[size_t(c)]; i < end; ++i) {
       const Plane& plane = cellPlanes_[i];
       if (plane.high < rayLow || plane.low > rayHigh) continue;
+      if (plane.right < rayLeft || plane.left > rayRight || plane.front < rayBack || plane.back > rayFront)
+        continue;
       // Which side of the plane each end lies on; a crossing has one on each.
       const float da = Vector3::Dot(plane.n, from) - plane.d;
       const float db = Vector3::Dot(plane.n, to) - plane.d;
