@@ -213,20 +213,25 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
   } else {
     if (rayIndexDirty || rayOthersDirty) RebuildRayCache();
     const Vector3 a = FromBt(from), b = FromBt(to);
-    rayIndex.Cast(
-        a, b, cb.m_closestHitFraction,
-        [&](int source) {
-          const RaySource& s = raySources[size_t(source)];
-          return s.object != ignore && (s.info->layerBits & mask);
-        },
-        [&](float fraction, const Vector3& normal, int source, int triangle) {
-          btCollisionWorld::LocalShapeInfo shapeInfo;
-          shapeInfo.m_shapePart = 0;
-          shapeInfo.m_triangleIndex = triangle;
-          btCollisionWorld::LocalRayResult r(raySources[size_t(source)].object, &shapeInfo, ToBt(normal),
-                                             fraction);
-          return float(cb.addSingleResult(r, true));
-        });
+    // A mask that leaves out every indexed object needs no walk through the grid.
+    bool anyIndexed = raySources.size() > 8;
+    for (size_t i = 0; i < raySources.size() && !anyIndexed; ++i)
+      anyIndexed = raySources[i].object != ignore && (raySources[i].info->layerBits & mask);
+    if (anyIndexed)
+        rayIndex.Cast(
+          a, b, cb.m_closestHitFraction,
+          [&](int source) {
+            const RaySource& s = raySources[size_t(source)];
+            return s.object != ignore && (s.info->layerBits & mask);
+          },
+          [&](float fraction, const Vector3& normal, int source, int triangle) {
+            btCollisionWorld::LocalShapeInfo shapeInfo;
+            shapeInfo.m_shapePart = 0;
+            shapeInfo.m_triangleIndex = triangle;
+            btCollisionWorld::LocalRayResult r(raySources[size_t(source)].object, &shapeInfo, ToBt(normal),
+                                               fraction);
+            return float(cb.addSingleResult(r, true));
+          });
     if (rayOthers.size() > kMostTestedAlone) {
       cb.skipIndexed = true;
       world.rayTest(from, to, cb);

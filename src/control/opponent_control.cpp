@@ -99,6 +99,26 @@ engine::GameObject* OpponentControl::Sense(const Vector3& origin, const Vector3&
                                            float length, bool& anyHit) const {
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(origin, direction, hit, length)) return nullptr;
+  return Classify(hit, anyHit);
+}
+
+engine::GameObject* OpponentControl::SenseBeyondTrack(const Vector3& origin, const Vector3& direction,
+                                                      float length, bool& anyHit, bool& trackUnknown) const {
+  static const std::uint32_t track = engine::LayerMask::GetMask({layers::Track});
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(origin, direction, hit, length,
+                                engine::Physics::kDefaultRaycastLayers & ~track)) {
+    trackUnknown = true;
+    return nullptr;
+  }
+  if (engine::Physics::Raycast(origin, direction, hit.distance, track)) {
+    anyHit = true;  // the track is nearer
+    return nullptr;
+  }
+  return Classify(hit, anyHit);
+}
+
+engine::GameObject* OpponentControl::Classify(const engine::RaycastHit& hit, bool& anyHit) const {
   engine::Transform* root = hit.collider->transform()->root();
   // The vehicle's own body is not something in the way.
   if (root == transform()) return nullptr;
@@ -112,20 +132,37 @@ engine::GameObject* OpponentControl::Sense(const Vector3& origin, const Vector3&
 void OpponentControl::SenseAhead() {
   somethingFront = false;
   aheadSensed = true;
+  trackAheadUnknown = false;
   const engine::Transform& t = *transform();
   const Vector3 origin = t.position() + Vector3::up * sensorHeight;
   const Vector3 forward = t.forward();
   const Vector3 right = t.right();
-  if (engine::GameObject* racer = Sense(origin, forward, forwardDistance, somethingFront)) {
+  // Racers steer the driver; the track ahead (walls) is asked about only
+  // when something needs to know (SomethingFront).
+  if (engine::GameObject* racer =
+          SenseBeyondTrack(origin, forward, forwardDistance, somethingFront, trackAheadUnknown)) {
     overtakeTarget = racer;
     if (aiState != AiState::Overtaking) StartOvertake();
   }
-  Sense(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront);
-  Sense(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront);
+  SenseBeyondTrack(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront,
+                   trackAheadUnknown);
+  SenseBeyondTrack(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront,
+                   trackAheadUnknown);
 }
 
 bool OpponentControl::SomethingFront() {
   if (!aheadSensed) SenseAhead();
+  if (!somethingFront && trackAheadUnknown) {
+    static const std::uint32_t track = engine::LayerMask::GetMask({layers::Track});
+    const engine::Transform& t = *transform();
+    const Vector3 origin = t.position() + Vector3::up * sensorHeight;
+    const Vector3 forward = t.forward();
+    const Vector3 right = t.right();
+    for (const Vector3& from : {origin, origin + right * forwardLateralDistance,
+                                origin - right * forwardLateralDistance})
+      somethingFront = somethingFront || engine::Physics::Raycast(from, forward, forwardDistance, track);
+  }
+  trackAheadUnknown = false;
   return somethingFront;
 }
 

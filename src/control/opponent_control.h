@@ -30,6 +30,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 struct Collision;
+struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -132,6 +133,13 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   // "IgnoreCollision" and its root carries Statistics), else null.
   engine::GameObject* Sense(const engine::Vector3& origin, const engine::Vector3& direction,
                             float length, bool& anyHit) const;
+  // The same answer in two parts: what is not the track first, then the
+  // track only short of that. With nothing but the track in reach, only
+  // `trackUnknown` is raised: the track can hold walls but no racer.
+  engine::GameObject* SenseBeyondTrack(const engine::Vector3& origin, const engine::Vector3& direction,
+                                       float length, bool& anyHit, bool& trackUnknown) const;
+  // What Sense makes of a hit.
+  engine::GameObject* Classify(const engine::RaycastHit& hit, bool& anyHit) const;
   // True when another racer still in the race stands within `distance` of
   // `point` (or the standings are not there to ask).
   bool RacerWithin(const engine::Vector3& point, float distance) const;
@@ -169,6 +177,7 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   bool reverse = false;
   bool somethingFront = false;
   bool aheadSensed = false;   // the forward rays were cast this frame
+  bool trackAheadUnknown = false;  // ... but not yet against the track
   bool somethingLeft = false;
   bool somethingRight = false;
   bool brakezone = false;

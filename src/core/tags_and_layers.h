@@ -26,6 +26,8 @@ namespace layers {
 inline constexpr char Default[] = "Default";
 // Collides with the track only: knocked-out and respawning racers, ghosts.
 inline constexpr char IgnoreCollision[] = "IgnoreCollision";
+// The track's static geometry: road, verges, barriers, ground.
+inline constexpr char Track[] = "Track";
 }  // namespace layers
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -253,6 +254,25 @@ TEST_F(OpponentControlTest, SteersAtTheMarkerAndAwayFromARacerAlongside) {
   RunFrames(2);
   EXPECT_TRUE(Inspect::somethingRight(*driver()));
   EXPECT_EQ(Inspect::avoidanceSteer(*driver()), 0.0f);
+}
+
+// The sensors see the nearest thing: a racer behind a wall (the track's, or
+// anything else) starts no overtake, but the wall is something ahead.
+TEST_F(OpponentControlTest, ARacerBehindAWallIsNotSeen) {
+  for (const char* wallLayer : {"Track", "Default"}) {
+    SCOPED_TRACE(wallLayer);
+    Load({.extra = [&] {
+      MakeCar("Ahead", {0.5f, 0, 12}, false);
+      GameObject* wall = GameObject::Create("Wall");
+      wall->SetLayer(engine::LayerMask::NameToLayer(wallLayer));
+      wall->transform()->SetPosition({0, 1, 6});
+      wall->AddComponent<engine::BoxCollider>()->SetSize({20, 3, 1});
+    }});
+    OpponentControl& d = *driver();
+    EXPECT_EQ(d.currentState(), OpponentControl::AiState::FollowingPath);
+    EXPECT_EQ(Inspect::overtakeTarget(d), nullptr);
+    EXPECT_TRUE(Inspect::somethingFront(d));
+  }
 }
 
 TEST_F(OpponentControlTest, ARacerAheadStartsAnOvertakeOnTheOtherSide) {
