@@ -216,6 +216,14 @@ void OpponentControl::StuckCheck() {
   if (stuckTimer >= respawnTime) {
     stuckTimer = 0.0f;
     race->RespawnRacer(gameObject(), stats->lastPassedNode.get(), kRespawnIgnoreCollisionSeconds);
+    // Put back on the track facing along it, the racer is no longer stuck:
+    // backing up from there (the reverse starts in this same frame with the
+    // default times) would only cost seconds and run into the cars behind.
+    if (reverse) {
+      StopRoutine("Reverse");
+      reverse = false;
+      reverseTimer = 0.0f;
+    }
   }
 }
 

@@ -315,18 +315,37 @@ TEST_F(OpponentControlTest, StuckAgainstAWallItBacksUpAndIsPutBackAtItsLastNode)
   RunFrames(140, 0.02);  // 2.8 s: not yet
   EXPECT_FALSE(driver()->reversing());
   EXPECT_LT((car->transform()->position() - Vector3::zero).magnitude(), 0.01f);
-  RunFrames(15, 0.02);   // past 3 s: backing up, and put back at the node
-  EXPECT_TRUE(driver()->reversing());
-  EXPECT_EQ(controls()->inputs.throttle, 0.0f);
-  EXPECT_EQ(controls()->inputs.brake, 1.0f);
+  RunFrames(15, 0.02);   // past 3 s: put back at the node, and on its way forward
   EXPECT_NEAR(car->transform()->position().z, -30.0f, 0.01f);
   EXPECT_NEAR(car->transform()->position().y, 0.6f, 0.01f);
   EXPECT_LT(driver()->secondsStuck(), 0.1f) << "the stuck clock starts again";
-  // About three seconds of reversing, then forward again.
-  RunFrames(120, 0.02);
+  EXPECT_FALSE(driver()->reversing()) << "no backing up once put back on the track";
+  EXPECT_EQ(controls()->inputs.brake, 0.0f);
+  EXPECT_GT(controls()->inputs.throttle, 0.0f);
+}
+
+// With a longer respawn time the driver backs up from the wall first, and is
+// put back only if that does not free it.
+TEST_F(OpponentControlTest, StuckWithALongerRespawnTimeItBacksUpFirst) {
+  Load({.raceManager = true, .extra = [] {
+          GameObject* wall = GameObject::Create("Wall");
+          wall->SetLayer("Track");
+          wall->transform()->SetPosition({0, 1, 3});
+          wall->AddComponent<engine::BoxCollider>()->SetSize({20, 3, 1});
+        }});
+  driver()->respawnTime = 8.0f;
+  RaceManager::instance->raceStarted = true;
+  controls()->speed = 0;
+  RunFrames(155, 0.02);  // 3.1 s
   EXPECT_TRUE(driver()->reversing());
-  RunFrames(40, 0.02);
-  EXPECT_FALSE(driver()->reversing());
+  EXPECT_EQ(controls()->inputs.throttle, 0.0f);
+  EXPECT_EQ(controls()->inputs.brake, 1.0f);
+  EXPECT_LT(car->transform()->position().magnitude(), 0.01f) << "not put back yet";
+  RunFrames(220, 0.02);  // 7.5 s: still stuck, still backing up, not put back
+  EXPECT_TRUE(driver()->reversing());
+  EXPECT_LT(car->transform()->position().magnitude(), 0.01f);
+  RunFrames(30, 0.02);   // 8.1 s: put back
+  EXPECT_NEAR(car->transform()->position().z, -30.0f, 0.01f);
 }
 
 TEST_F(OpponentControlTest, NoStuckRecoveryBeforeTheStartOrOnceFinished) {
