@@ -31,6 +31,10 @@ struct Bounds {
            p.y >= center.y - extents.y && p.y <= center.y + extents.y &&
            p.z >= center.z - extents.z && p.z <= center.z + extents.z;
   }
+  // The point of the box nearest to `point` (the point itself when inside).
+  constexpr Vector3 ClosestPoint(const Vector3& point) const { return Vector3::Min(Vector3::Max(point, min()), max()); }
+  // Squared distance from `point` to the box; 0 inside.
+  float SqrDistance(const Vector3& point) const { return (ClosestPoint(point) - point).sqrMagnitude(); }
   // The box around this one after an affine transform.
   Bounds Transformed(const Matrix4x4& m) const {
     Bounds out;

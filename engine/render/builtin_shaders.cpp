@@ -89,28 +89,42 @@ void main() {
 }
 )";
 
-// The everyday lit surface: a normal and a uv are all it passes on.
+// The everyday lit surface, lit at its corners: the sun and the ambient
+// light change slowly across a face, so the light is worked out per vertex
+// and the fragments only blend it (and sample the texture, when the
+// material has one). A software rasteriser pays for each value handed on
+// and for each fragment instruction; this keeps both to the least.
 const char* kStandardVertex = R"(
 uniform vec4 _MainTex_ST;
-out vec3 v_normal;
+uniform vec4 _Color;
+out vec3 v_light;
+#if GR_MAIN_TEXTURE
 out vec2 v_uv;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_normal = u_normalMatrix * a_normal;
+  v_light = _Color.rgb * gr_Lighting(normalize(u_normalMatrix * a_normal));
+#if GR_MAIN_TEXTURE
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#endif
   gl_Position = u_proj * (u_view * world);
 }
 )";
 const char* kStandardFragment = R"(
-in vec3 v_normal;
+in vec3 v_light;
+#if GR_MAIN_TEXTURE
 in vec2 v_uv;
+uniform sampler2D _MainTex;
+#endif
 out vec4 fragColor;
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 void main() {
-  vec4 albedo = texture(_MainTex, v_uv) * _Color;
-  vec3 n = normalize(v_normal);
-  fragColor = vec4(albedo.rgb * gr_Lighting(n), albedo.a);
+#if GR_MAIN_TEXTURE
+  vec4 albedo = texture(_MainTex, v_uv);
+  fragColor = vec4(albedo.rgb * v_light, albedo.a * _Color.a);
+#else
+  fragColor = vec4(v_light, _Color.a);
+#endif
 }
 )";
 
@@ -189,7 +203,9 @@ void main() { fragColor = texture(_MainTex, v_uv); }
 )";
 
 // The view direction through each corner; between corners it blends
-// linearly, which is exact for a direction not yet normalised.
+// linearly, which is exact for a direction not yet normalised. The sky lies
+// on the far plane (depth 1, what a clear leaves), so anything drawn before
+// it hides it.
 const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 out vec3 v_dir;
@@ -197,7 +213,7 @@ void main() {
   vec4 nearP = u_invViewProj * vec4(a_position.xy, -1.0, 1.0);
   vec4 farP = u_invViewProj * vec4(a_position.xy, 1.0, 1.0);
   v_dir = farP.xyz / farP.w - nearP.xyz / nearP.w;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+  gl_Position = vec4(a_position.xy, 1.0, 1.0);
 }
 )";
 
@@ -217,40 +233,50 @@ void main() {
 
 }  // namespace
 
-std::string ShaderPrelude(bool vertexStage) {
+std::string ShaderPrelude(bool vertexStage, bool mainTexture, bool instanced) {
   std::string p =
       "#version 300 es\n"
       "precision highp float;\n"
       "precision highp int;\n"
-      "precision mediump sampler2D;\n"
-      "uniform mat4 u_model;\n"
-      "uniform mat4 u_view;\n"
-      "uniform mat4 u_proj;\n"
-      "uniform mat3 u_normalMatrix;\n"
-      "uniform vec3 u_lightDir;\n"
-      "uniform vec3 u_lightColor;\n"
-      "uniform vec3 u_ambient;\n"
-      "uniform vec3 u_cameraPos;\n"
-      "uniform vec4 u_time;\n";
+      "precision mediump sampler2D;\n";
+  p += mainTexture ? "#define GR_MAIN_TEXTURE 1\n" : "#define GR_MAIN_TEXTURE 0\n";
+  p += instanced ? "#define GR_INSTANCED 1\n" : "#define GR_INSTANCED 0\n";
+  if (vertexStage && instanced) {
+    // Each copy brings its own matrices; shaders keep using the names.
+    p += "layout(location = " + std::to_string(kInstanceModelLocation) + ") in mat4 gr_instanceModel;\n";
+    p += "layout(location = " + std::to_string(kInstanceNormalLocation) + ") in mat3 gr_instanceNormalMatrix;\n";
+    p += "#define u_model gr_instanceModel\n"
+         "#define u_normalMatrix gr_instanceNormalMatrix\n";
+  } else {
+    p += "uniform mat4 u_model;\n"
+         "uniform mat3 u_normalMatrix;\n";
+  }
+  p += "uniform mat4 u_view;\n"
+       "uniform mat4 u_proj;\n"
+       "uniform vec3 u_lightDir;\n"
+       "uniform vec3 u_lightColor;\n"
+       "uniform vec3 u_ambient;\n"
+       "uniform vec3 u_cameraPos;\n"
+       "uniform vec4 u_time;\n";
   if (vertexStage) {
     p += "layout(location = 0) in vec3 a_position;\n"
          "layout(location = 1) in vec3 a_normal;\n"
          "layout(location = 2) in vec2 a_uv;\n"
          "layout(location = 3) in vec4 a_color;\n";
-  } else {
-    // Sun plus a sky-tinted ambient (brighter on surfaces facing up).
-    p += "vec3 gr_Lighting(vec3 n) {\n"
-         "  float sun = max(dot(n, u_lightDir), 0.0);\n"
-         "  float sky = 0.75 + 0.25 * n.y;\n"
-         "  return u_ambient * sky + u_lightColor * sun;\n"
-         "}\n"
-         "vec3 gr_Specular(vec3 n, vec3 worldPos, float gloss) {\n"
-         "  if (gloss <= 0.0) return vec3(0.0);\n"
-         "  vec3 v = normalize(u_cameraPos - worldPos);\n"
-         "  vec3 h = normalize(u_lightDir + v);\n"
-         "  return u_lightColor * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * gloss) * 0.25 * gloss;\n"
-         "}\n";
   }
+  // Sun plus a sky-tinted ambient (brighter on surfaces facing up); both
+  // stages have it, so a shader may light per vertex or per fragment.
+  p += "vec3 gr_Lighting(vec3 n) {\n"
+       "  float sun = max(dot(n, u_lightDir), 0.0);\n"
+       "  float sky = 0.75 + 0.25 * n.y;\n"
+       "  return u_ambient * sky + u_lightColor * sun;\n"
+       "}\n"
+       "vec3 gr_Specular(vec3 n, vec3 worldPos, float gloss) {\n"
+       "  if (gloss <= 0.0) return vec3(0.0);\n"
+       "  vec3 v = normalize(u_cameraPos - worldPos);\n"
+       "  vec3 h = normalize(u_lightDir + v);\n"
+       "  return u_lightColor * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * gloss) * 0.25 * gloss;\n"
+       "}\n";
   return p;
 }
 
@@ -347,7 +373,6 @@ void RegisterBuiltinShaders() {
   sky.vertexSource = kSkyVertex;
   sky.fragmentSource = kSkyFragment;
   sky.properties = {ColorProp("_SkyColor"), ColorProp("_HorizonColor"), ColorProp("_GroundColor")};
-  sky.depthTest = false;
   sky.depthWrite = false;
   sky.cull = CullMode::Off;
   sky.renderQueue = kQueueBackground;

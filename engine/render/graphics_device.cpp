@@ -1,8 +1,10 @@
 // The GL device: programs, uploads, pipeline state and draw calls.
 #include "engine/render/graphics_device.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -34,12 +36,22 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
   return s;
 }
 
-void SetMatrix3FromModel(GLint location, const Matrix4x4& model) {
-  // Normals take the inverse transpose, so non-uniform scales keep them square.
+// Normals take the inverse transpose, so non-uniform scales keep them
+// square; written as three columns.
+void NormalMatrix(const Matrix4x4& model, float* m3) {
   const Matrix4x4 n = model.inverse().transpose();
-  const float m3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
+  const float columns[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
+  std::copy_n(columns, 9, m3);
+}
+
+void SetMatrix3FromModel(GLint location, const Matrix4x4& model) {
+  float m3[9];
+  NormalMatrix(model, m3);
   glUniformMatrix3fv(location, 1, GL_FALSE, m3);
 }
+
+// Floats of one instance: the model matrix, then the normal matrix.
+constexpr int kInstanceFloats = 16 + 9;
 
 std::uint8_t ToByte(float v) {
   if (!(v > 0)) return 0;
@@ -96,23 +108,37 @@ GraphicsDevice::GraphicsDevice() : generation_(nextGeneration++) {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, r));
   }
   glBindVertexArray(0);
+  glGenBuffers(kInstanceBuffers, instanceBuffers_);
+  // The screen keeps depth unless the window was made without it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  screenHasDepth_ = depthBits > 0;
+  targetHasDepth_ = screenHasDepth_;
 }
 
 GraphicsDevice::~GraphicsDevice() {
-  for (auto& [shader, p] : programs_) glDeleteProgram(p->id);
+  for (auto& [shader, builds] : programs_)
+    for (const auto& program : builds.program)
+      if (program) glDeleteProgram(program->id);
   for (StreamBuffers& b : stream_) {
     glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &b.vbo);
     glDeleteBuffers(1, &b.ibo);
   }
+  glDeleteBuffers(kInstanceBuffers, instanceBuffers_);
   // Every asset's GL objects of this generation read as gone from now on;
   // the context goes with the window, taking the objects with it.
   current = nullptr;
 }
 
-GLuint GraphicsDevice::CompileProgram(const ShaderDesc& desc) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderPrelude(true) + desc.vertexSource, desc.name);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude(false) + desc.fragmentSource, desc.name);
+GLuint GraphicsDevice::CompileProgram(const ShaderDesc& desc, bool mainTexture, bool instanced) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderPrelude(true, mainTexture, instanced) + desc.vertexSource,
+                           desc.name);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude(false, mainTexture, instanced) + desc.fragmentSource,
+                           desc.name);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -136,18 +162,42 @@ GLuint GraphicsDevice::CompileProgram(const ShaderDesc& desc) {
   return p;
 }
 
-Program* GraphicsDevice::ProgramFor(const Shader& shader) {
-  auto it = programs_.find(&shader);
-  if (it != programs_.end() && it->second->shaderVersion == shader.version()) return it->second.get();
-  auto fail = failed_.find(&shader);
-  if (fail != failed_.end() && fail->second) return nullptr;
-  if (it != programs_.end()) {
-    glDeleteProgram(it->second->id);
-    programs_.erase(it);
+GraphicsDevice::Builds& GraphicsDevice::BuildsFor(const Shader& shader) {
+  Builds& builds = programs_[&shader];
+  if (builds.version != shader.version()) {
+    // New, or registered again: its builds are made anew.
+    for (const auto& program : builds.program)
+      if (program) glDeleteProgram(program->id);
+    builds = Builds();
+    builds.version = shader.version();
+    const ShaderDesc& d = shader.desc();
+    constexpr std::string_view kMacro = "GR_MAIN_TEXTURE";
+    const ShaderProperty* mainTex = shader.FindProperty("_MainTex");
+    builds.textureless = (!mainTex || mainTex->texture == "white") &&
+                         (d.vertexSource.find(kMacro) != std::string::npos ||
+                          d.fragmentSource.find(kMacro) != std::string::npos);
+    builds.instancing = d.fragmentSource.find("u_model") == std::string::npos &&
+                        d.fragmentSource.find("u_normalMatrix") == std::string::npos;
   }
-  const GLuint id = CompileProgram(shader.desc());
+  return builds;
+}
+
+bool GraphicsDevice::SupportsInstancing(const Shader& shader) { return BuildsFor(shader).instancing; }
+
+bool GraphicsDevice::SkipsMainTexture(const Material& material) {
+  return material.shader() && BuildsFor(*material.shader()).textureless && !material.mainTexture();
+}
+
+Program* GraphicsDevice::ProgramFor(const Shader& shader, bool mainTexture, bool instanced) {
+  Builds& builds = BuildsFor(shader);
+  assert((!instanced || builds.instancing) && "this shader's fragments read the object's matrices");
+  const bool textured = mainTexture || !builds.textureless;
+  const int b = (textured ? 1 : 0) + (instanced ? 2 : 0);
+  if (builds.program[b]) return builds.program[b].get();
+  if (builds.failed[b]) return nullptr;
+  const GLuint id = CompileProgram(shader.desc(), textured, instanced);
   if (!id) {
-    failed_[&shader] = true;
+    builds.failed[b] = true;
     return nullptr;
   }
   auto p = std::make_unique<Program>();
@@ -168,6 +218,7 @@ Program* GraphicsDevice::ProgramFor(const Shader& shader) {
     if (type == GL_SAMPLER_2D) {
       u.unit = unit++;
       glUniform1i(u.location, u.unit);
+      u.scaleOffset = glGetUniformLocation(id, (std::string(name) + "_ST").c_str());
     }
     p->uniforms[name] = u;
   }
@@ -181,9 +232,8 @@ Program* GraphicsDevice::ProgramFor(const Shader& shader) {
   p->ambient = loc("u_ambient");
   p->cameraPos = loc("u_cameraPos");
   p->time = loc("u_time");
-  Program* raw = p.get();
-  programs_[&shader] = std::move(p);
-  return raw;
+  builds.program[b] = std::move(p);
+  return builds.program[b].get();
 }
 
 bool GraphicsDevice::PrepareMesh(const Mesh& mesh) {
@@ -228,8 +278,14 @@ bool GraphicsDevice::PrepareMesh(const Mesh& mesh) {
   }
   std::vector<std::uint32_t> indices;
   indices.reserve(size_t(mesh.triangleCount()) * 3);
-  for (int s = 0; s < mesh.subMeshCount(); ++s)
-    for (int i : mesh.GetTriangles(s)) indices.push_back(std::uint32_t(i));
+  auto& cells = mesh.gpuCells();
+  cells.assign(size_t(mesh.subMeshCount()), {});
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const auto& tris = mesh.GetTriangles(s);
+    std::vector<std::uint32_t> part(tris.begin(), tris.end());
+    if (!mesh.isDynamic()) cells[size_t(s)] = GroupIntoCells(v, part);
+    indices.insert(indices.end(), part.begin(), part.end());
+  }
   const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindVertexArray(h.ids[0]);
   glBindBuffer(GL_ARRAY_BUFFER, h.ids[1]);
@@ -246,9 +302,11 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int screenWidth, int scre
   if (target && target->Framebuffer()) {
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
     glViewport(0, 0, target->width(), target->height());
+    targetHasDepth_ = target->depth() > 0;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
+    targetHasDepth_ = screenHasDepth_;
   }
 }
 
@@ -304,11 +362,11 @@ GLuint GraphicsDevice::TextureFor(const std::shared_ptr<Texture>& texture, const
   return Texture2D::White()->NativeHandle();
 }
 
-Program* GraphicsDevice::BeginDraw(const Material& material, const Matrix4x4& model,
-                                   const FrameUniforms& f) {
+Program* GraphicsDevice::BeginDraw(const Material& material, const Matrix4x4& model, const FrameUniforms& f,
+                                   bool instanced) {
   const Shader* shader = material.shader();
   if (!shader) return nullptr;
-  Program* p = ProgramFor(*shader);
+  Program* p = ProgramFor(*shader, !SkipsMainTexture(material), instanced);
   if (!p) return nullptr;
   glUseProgram(p->id);
   if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.data());
@@ -342,10 +400,10 @@ Program* GraphicsDevice::BeginDraw(const Material& material, const Matrix4x4& mo
     const ShaderProperty* prop = shader->FindProperty(name);
     glActiveTexture(GL_TEXTURE0 + GLenum(u.unit));
     glBindTexture(GL_TEXTURE_2D, TextureFor(slot ? slot->texture : nullptr, prop ? prop->texture : "white"));
-    if (const Program::Uniform* st = p->Find(name + "_ST")) {
+    if (u.scaleOffset >= 0) {
       const Vector2 scale = slot ? slot->scale : Vector2(1, 1);
       const Vector2 offset = slot ? slot->offset : Vector2(0, 0);
-      glUniform4f(st->location, scale.x, scale.y, offset.x, offset.y);
+      glUniform4f(u.scaleOffset, scale.x, scale.y, offset.x, offset.y);
     }
   }
   glActiveTexture(GL_TEXTURE0);
@@ -353,7 +411,7 @@ Program* GraphicsDevice::BeginDraw(const Material& material, const Matrix4x4& mo
   return p;
 }
 
-int GraphicsDevice::DrawMesh(const Mesh& mesh, int subMesh) {
+int GraphicsDevice::DrawMesh(const Mesh& mesh, int subMesh, const Frustum* frustum, const Matrix4x4& model) {
   const GpuHandle& h = mesh.gpu();
   if (!IsLive(h)) return 0;
   size_t first = 0;
@@ -361,11 +419,94 @@ int GraphicsDevice::DrawMesh(const Mesh& mesh, int subMesh) {
   const size_t count = mesh.GetTriangles(subMesh).size();
   if (count == 0) return 0;
   glBindVertexArray(h.ids[0]);
-  glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(first * 4));
+  const auto draw = [&](size_t from, size_t indexCount) {
+    glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT, (void*)((first + from) * 4));
+    Drew(int(indexCount / 3));
+    return int(indexCount / 3);
+  };
+  int drawn = 0;
+  const auto& cells = mesh.gpuCells();
+  if (!frustum || size_t(subMesh) >= cells.size() || cells[size_t(subMesh)].empty()) {
+    drawn = draw(0, count);
+  } else {
+    // Neighbouring cells in view draw as one run.
+    size_t runFrom = 0, runCount = 0;
+    for (const MeshCell& cell : cells[size_t(subMesh)]) {
+      if (!frustum->Intersects(cell.bounds.Transformed(model))) continue;
+      if (runCount > 0 && runFrom + runCount == cell.first) {
+        runCount += cell.count;
+        continue;
+      }
+      if (runCount > 0) drawn += draw(runFrom, runCount);
+      runFrom = cell.first;
+      runCount = cell.count;
+    }
+    if (runCount > 0) drawn += draw(runFrom, runCount);
+  }
   glBindVertexArray(0);
+  return drawn;
+}
+
+int GraphicsDevice::DrawMeshInstances(const Mesh& mesh, int subMesh, const std::vector<Matrix4x4>& models) {
+  const GpuHandle& h = mesh.gpu();
+  if (!IsLive(h) || models.empty()) return 0;
+  size_t first = 0;
+  for (int s = 0; s < subMesh && s < mesh.subMeshCount(); ++s) first += mesh.GetTriangles(s).size();
+  const size_t count = mesh.GetTriangles(subMesh).size();
+  if (count == 0) return 0;
+  const int perInstance = int(count / 3);
+  glBindVertexArray(h.ids[0]);
+  int drawn = 0;
+  for (size_t from = 0; from < models.size();) {
+    // Up to the copy that makes the next flush due (one at least), so that
+    // GL can start on them while the rest is handed over.
+    const int due = kFlushTriangles - trianglesSinceFlush_;
+    const size_t room = size_t(std::max(1, (due + perInstance - 1) / std::max(1, perInstance)));
+    const size_t n = std::min(room, models.size() - from);
+    instanceData_.resize(n * kInstanceFloats);
+    for (size_t i = 0; i < n; ++i) {
+      float* out = instanceData_.data() + i * kInstanceFloats;
+      std::copy_n(models[from + i].data(), 16, out);
+      NormalMatrix(models[from + i], out + 16);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[nextInstanceBuffer_]);
+    nextInstanceBuffer_ = (nextInstanceBuffer_ + 1) % kInstanceBuffers;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kInstanceModelLocation + c);
+      glVertexAttribPointer(kInstanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            (void*)(c * 4 * sizeof(float)));
+      glVertexAttribDivisor(kInstanceModelLocation + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glEnableVertexAttribArray(kInstanceNormalLocation + c);
+      glVertexAttribPointer(kInstanceNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            (void*)((16 + c * 3) * sizeof(float)));
+      glVertexAttribDivisor(kInstanceNormalLocation + c, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(first * 4), GLsizei(n));
+    Drew(perInstance * int(n));
+    drawn += perInstance * int(n);
+    from += n;
+  }
+  glBindVertexArray(0);
+  return drawn;
+}
+
+void GraphicsDevice::Drew(int triangleCount) {
   ++drawCalls;
-  triangles += int(count / 3);
-  return int(count / 3);
+  triangles += triangleCount;
+  trianglesSinceFlush_ += triangleCount;
+  if (trianglesSinceFlush_ >= kFlushTriangles) Flush();
+}
+
+void GraphicsDevice::Flush() {
+  if (trianglesSinceFlush_ == 0) return;
+  glFlush();
+  ++flushes;
+  trianglesSinceFlush_ = 0;
 }
 
 void GraphicsDevice::DrawStream(const std::vector<GpuVertex>& vertices,
@@ -380,8 +521,7 @@ void GraphicsDevice::DrawStream(const std::vector<GpuVertex>& vertices,
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
-  ++drawCalls;
-  triangles += int(indices.size() / 3);
+  Drew(int(indices.size() / 3));
 }
 
 void GraphicsDevice::DrawFullscreen() {

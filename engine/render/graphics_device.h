@@ -1,6 +1,8 @@
 // Inside the render and interface folders only: the GL device behind the
 // renderer. It owns compiled programs and streaming buffers, uploads meshes
-// and textures on first use after a change, and draws with a material.
+// and textures on first use after a change, and draws with a material:
+// meshes whole, by the parts in view, or as instances, handing GL the work
+// in parts as it goes.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/matrix4x4.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl.h"
 #include "engine/render/shader.h"
 
@@ -37,7 +40,8 @@ struct Program {
   struct Uniform {
     GLint location = -1;
     GLenum type = 0;
-    int unit = -1;  // texture unit for samplers
+    int unit = -1;          // texture unit for samplers
+    GLint scaleOffset = -1;  // a sampler's "<name>_ST", if the program reads it
   };
   std::unordered_map<std::string, Uniform> uniforms;
   GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1,
@@ -70,19 +74,41 @@ class GraphicsDevice {
   unsigned generation() const { return generation_; }
 
   // The program of `shader`, compiled on first use (null, logged once, when
-  // it does not compile).
-  Program* ProgramFor(const Shader& shader);
+  // it does not compile). `mainTexture` false picks the build for materials
+  // that sample no "_MainTex" (GR_MAIN_TEXTURE 0), for shaders that have
+  // one; `instanced` the build that takes each copy's matrices from
+  // per-instance attributes (GR_INSTANCED 1; see SupportsInstancing).
+  Program* ProgramFor(const Shader& shader, bool mainTexture = true, bool instanced = false);
+  // True when copies drawn with `shader` can draw as instances: its
+  // fragment stage does not read the object's matrices.
+  bool SupportsInstancing(const Shader& shader);
+  // True when `material` draws with its shader's build without a main
+  // texture: the shader has one (its sources test GR_MAIN_TEXTURE) and the
+  // material leaves "_MainTex" on its white default.
+  bool SkipsMainTexture(const Material& material);
   // Uploads the mesh when its version differs from the GPU's; false when it
   // has nothing to draw.
   bool PrepareMesh(const Mesh& mesh);
   // Binds a target: null for the screen (of the given size).
   void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
+  // True when the bound target keeps depth (the screen does).
+  bool targetHasDepth() const { return targetHasDepth_; }
   // Pipeline state for a shader (blending, depth, culling; mirrors swap faces).
   void ApplyState(const ShaderDesc& desc, bool invertCulling);
-  // Binds the program and sends frame, object and material values.
-  Program* BeginDraw(const Material& material, const Matrix4x4& model, const FrameUniforms& frame);
-  // Draws sub-mesh `subMesh` of a prepared mesh; returns its triangle count.
-  int DrawMesh(const Mesh& mesh, int subMesh);
+  // Binds the program and sends frame, object and material values;
+  // `instanced` binds the build for DrawMeshInstances (the model matrix is
+  // then not sent).
+  Program* BeginDraw(const Material& material, const Matrix4x4& model, const FrameUniforms& frame,
+                     bool instanced = false);
+  // Draws sub-mesh `subMesh` of a prepared mesh; returns the triangles
+  // drawn. With a frustum (world space) and the mesh's model matrix, a
+  // sub-mesh drawn by parts draws only the parts that meet the frustum.
+  int DrawMesh(const Mesh& mesh, int subMesh, const Frustum* frustum = nullptr,
+               const Matrix4x4& model = Matrix4x4::identity);
+  // Draws sub-mesh `subMesh` once for each model matrix, as instances (after
+  // BeginDraw with `instanced`), in as few draws as the flushing allows;
+  // returns the triangles drawn.
+  int DrawMeshInstances(const Mesh& mesh, int subMesh, const std::vector<Matrix4x4>& models);
   // Streams and draws indexed triangles (particles, text, full-screen passes).
   void DrawStream(const std::vector<GpuVertex>& vertices, const std::vector<std::uint32_t>& indices);
   // A full-screen rectangle in clip space (uv 0..1), drawn with the bound program.
@@ -90,13 +116,37 @@ class GraphicsDevice {
   // The texture to sample for a slot: the texture's, or white/grey/black.
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, const std::string& fallback);
 
+  // Lets GL start drawing what it was handed so far. Draws call it by
+  // themselves once kFlushTriangles triangles have piled up: a software
+  // rasteriser (llvmpipe) then draws the first part of a frame on its
+  // threads while the rest is still being handed over, instead of all of it
+  // after the last draw. Cameras call it when they are done.
+  void Flush();
+  static constexpr int kFlushTriangles = 6000;
+
   int drawCalls = 0;
   int triangles = 0;
+  // Times GL was told to start drawing (statistics and tests).
+  int flushes = 0;
 
  private:
-  GLuint CompileProgram(const ShaderDesc& desc);
-  std::unordered_map<const Shader*, std::unique_ptr<Program>> programs_;
-  std::unordered_map<const Shader*, bool> failed_;
+  GLuint CompileProgram(const ShaderDesc& desc, bool mainTexture, bool instanced);
+  void Drew(int triangleCount);
+  // Programs by shader, indexed by build: +1 with the main texture, +2
+  // instanced. A shader without a textureless build uses its +1 builds.
+  struct Builds {
+    unsigned version = 0;
+    bool textureless = false;  // has a build without the main texture
+    bool instancing = false;   // may draw as instances
+    std::unique_ptr<Program> program[4];
+    bool failed[4] = {false, false, false, false};
+  };
+  // The shader's builds, emptied when it was registered again.
+  Builds& BuildsFor(const Shader& shader);
+  std::unordered_map<const Shader*, Builds> programs_;
+  int trianglesSinceFlush_ = 0;
+  bool screenHasDepth_ = true;
+  bool targetHasDepth_ = true;
   // Streamed batches rotate through several buffers, so that filling one
   // never waits for GL to finish drawing what it held a frame ago.
   struct StreamBuffers {
@@ -105,11 +155,21 @@ class GraphicsDevice {
   static constexpr int kStreamBuffers = 32;
   StreamBuffers stream_[kStreamBuffers];
   int nextStream_ = 0;
+  // Per-instance matrices rotate the same way.
+  static constexpr int kInstanceBuffers = 32;
+  GLuint instanceBuffers_[kInstanceBuffers] = {};
+  int nextInstanceBuffer_ = 0;
+  std::vector<float> instanceData_;
   unsigned generation_;
 };
 
-// The prelude added before every shader stage.
-std::string ShaderPrelude(bool vertexStage);
+// The prelude added before every shader stage; `mainTexture` sets
+// GR_MAIN_TEXTURE and `instanced` GR_INSTANCED to 1 or 0.
+std::string ShaderPrelude(bool vertexStage, bool mainTexture = true, bool instanced = false);
+// Attribute locations of an instance's model matrix (4 columns) and normal
+// matrix (3 columns).
+inline constexpr GLuint kInstanceModelLocation = 4;
+inline constexpr GLuint kInstanceNormalLocation = 8;
 // Registers the engine's own shaders (once).
 void RegisterBuiltinShaders();
 

@@ -2,7 +2,10 @@
 // and one triangle list per sub-mesh (one per material slot of a renderer).
 // Front faces wind clockwise seen from the front, in the left-handed world.
 // A mesh is uploaded to the GPU when it is drawn after a change, so a mesh
-// changed many times in a frame is uploaded at most once per frame.
+// changed many times in a frame is uploaded at most once per frame. Large
+// sub-meshes (from 2,048 triangles, unless the mesh is dynamic) are drawn by
+// parts: on the GPU their triangles are grouped by where they lie, and a
+// camera skips the parts out of its view, so their order is not kept.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include "engine/core/vector.h"
 #include "engine/render/bounds.h"
 #include "engine/render/gpu_handle.h"
+#include "engine/render/mesh_cells.h"
 
 namespace engine {
 
@@ -73,8 +77,10 @@ class Mesh {
   // Times the mesh was sent to the GPU (for tests and statistics).
   int uploadCount() const { return uploadCount_; }
 
-  // The GL side, for the renderer.
+  // The GL side, for the renderer: the buffers, and the parts of each
+  // sub-mesh drawn by parts as uploaded (empty for the others).
   detail::GpuHandle& gpu() const { return gpu_; }
+  std::vector<std::vector<detail::MeshCell>>& gpuCells() const { return gpuCells_; }
   void NoteUploaded() const { ++uploadCount_; }
 
  private:
@@ -90,6 +96,7 @@ class Mesh {
   std::uint64_t version_ = 1;
   mutable int uploadCount_ = 0;
   mutable detail::GpuHandle gpu_;
+  mutable std::vector<std::vector<detail::MeshCell>> gpuCells_;
 };
 
 // Simple shapes, 1 unit in size and centred on the origin unless said.

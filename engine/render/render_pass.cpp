@@ -1,18 +1,19 @@
-// Drawing one camera: culling by layer and frustum, the callbacks, the sky,
-// the opaque pass front to back, the transparent pass back to front
-// (particles and 3D text among it), and the post effects.
+// Drawing one camera: culling by layer and frustum, the callbacks, the
+// opaque pass front to back, the sky behind it, the transparent pass back to
+// front (particles and 3D text among it), and the post effects.
 #include "engine/render/render_pass.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/font.h"
+#include "engine/render/frustum.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
@@ -25,42 +26,9 @@
 namespace engine::detail {
 namespace {
 
-struct Plane {
-  Vector3 n;
-  float d;
-};
-
-std::array<Plane, 6> FrustumPlanes(const Matrix4x4& vp) {
-  std::array<Plane, 6> planes;
-  const Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
-  const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (int i = 0; i < 6; ++i) planes[i] = {rows[i].xyz(), rows[i].w};
-  return planes;
-}
-
-bool InFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
-  for (const Plane& p : planes) {
-    const float dist = Vector3::Dot(p.n, b.center) + p.d;
-    const float radius = std::fabs(p.n.x) * b.extents.x + std::fabs(p.n.y) * b.extents.y +
-                         std::fabs(p.n.z) * b.extents.z;
-    if (dist < -radius) return false;
-  }
-  return true;
-}
-
 bool LayerVisible(const Camera& camera, const GameObject& object) {
   return (camera.cullingMask >> unsigned(object.layer())) & 1u;
 }
-
-struct DrawItem {
-  enum Kind { MeshPart, Particles, Text } kind;
-  Renderer* renderer = nullptr;
-  ParticleSystem* particles = nullptr;
-  int subMesh = 0;
-  Material* material = nullptr;
-  int queue = 0;
-  float distance = 0;
-};
 
 std::uint8_t Byte(float v) {
   if (!(v > 0)) return 0;
@@ -149,7 +117,7 @@ Material& TextMaterial() {
   return *m;
 }
 
-void ClearAndSky(GraphicsDevice& device, const Camera& camera, const FrameUniforms& frame) {
+void Clear(const Camera& camera) {
   GLbitfield mask = 0;
   switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
@@ -170,7 +138,11 @@ void ClearAndSky(GraphicsDevice& device, const Camera& camera, const FrameUnifor
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(mask);
   }
-  if (camera.clearFlags != CameraClearFlags::Skybox) return;
+}
+
+// The sky lies on the far plane and is depth tested: drawn after the opaque
+// objects it colours only what they left uncovered.
+void DrawSky(GraphicsDevice& device, const FrameUniforms& frame) {
   static auto sky = Material::Create("Hidden/Sky");
   sky->SetColor("_SkyColor", RenderSettings::skyColor);
   sky->SetColor("_HorizonColor", RenderSettings::horizonColor);
@@ -208,12 +180,15 @@ void RenderCameraNow(Camera& camera) {
   }
 
   // Culling first, and the objects' callbacks (which may draw other cameras).
-  const auto planes = FrustumPlanes(frame.proj * frame.view);
+  const Frustum frustum = Frustum::FromMatrix(frame.proj * frame.view);
   std::vector<Renderer*> visible;
+  std::vector<Bounds> visibleBounds;
   for (Renderer* r : std::vector<Renderer*>(Renderer::All())) {
     if (!LayerVisible(camera, *r->gameObject())) continue;
-    if (!InFrustum(planes, r->bounds())) continue;
+    const Bounds b = r->bounds();
+    if (!frustum.Intersects(b)) continue;
     visible.push_back(r);
+    visibleBounds.push_back(b);
   }
   std::vector<ParticleSystem*> systems;
   for (ParticleSystem* ps : ParticleSystem::All())
@@ -222,9 +197,11 @@ void RenderCameraNow(Camera& camera) {
   RenderEvents::PreRender(*camera.gameObject());
   // Callbacks may have destroyed nothing (destruction waits for the frame's
   // end) but may have switched renderers off.
-  std::erase_if(visible, [](Renderer* r) {
-    return std::find(Renderer::All().begin(), Renderer::All().end(), r) == Renderer::All().end();
-  });
+  for (size_t i = visible.size(); i-- > 0;) {
+    if (std::find(Renderer::All().begin(), Renderer::All().end(), visible[i]) != Renderer::All().end()) continue;
+    visible.erase(visible.begin() + std::ptrdiff_t(i));
+    visibleBounds.erase(visibleBounds.begin() + std::ptrdiff_t(i));
+  }
 
   std::vector<ImageEffect*> effects;
   for (ImageEffect* e : camera.GetComponents<ImageEffect>())
@@ -242,50 +219,90 @@ void RenderCameraNow(Camera& camera) {
     glScissor(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
     glEnable(GL_SCISSOR_TEST);
   }
-  ClearAndSky(*device, camera, frame);
+  Clear(camera);
+  // Without depth to test against, the sky goes first and the scene over it.
+  const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
+  const bool skyLast = sky && device->targetHasDepth();
+  if (sky && !skyLast) DrawSky(*device, frame);
 
   std::vector<DrawItem> items;
   const Vector3 eye = frame.cameraPos;
   const int frameCount = Time::frameCount();
-  for (Renderer* r : visible) {
+  for (size_t i = 0; i < visible.size(); ++i) {
+    Renderer* r = visible[i];
     r->MarkVisible(frameCount);
-    const float dist = (r->bounds().center - eye).sqrMagnitude();
+    // Opaque objects go by their nearest point, so that a large surface
+    // under the camera (the ground, a road) is drawn early; blended ones by
+    // their centre.
+    const float centre = (visibleBounds[i].center - eye).sqrMagnitude();
+    const float nearest = visibleBounds[i].SqrDistance(eye);
+    const auto item = [&](DrawItem::Kind kind, const Mesh* mesh, int subMesh, Material* m) {
+      DrawItem d;
+      d.kind = kind;
+      d.renderer = r;
+      d.mesh = mesh;
+      d.subMesh = subMesh;
+      d.material = m;
+      d.queue = m->effectiveRenderQueue();
+      d.distance = d.queue >= kQueueFirstBlended ? centre : nearest;
+      return d;
+    };
     if (dynamic_cast<TextMesh*>(r)) {
-      Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &TextMaterial();
-      items.push_back({DrawItem::Text, r, nullptr, 0, m, m->effectiveRenderQueue(), dist});
+      items.push_back(
+          item(DrawItem::Text, nullptr, 0, r->sharedMaterial() ? r->sharedMaterial().get() : &TextMaterial()));
       continue;
     }
     const MeshFilter* filter = r->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh) continue;
-    const int parts = std::max(1, filter->sharedMesh->subMeshCount());
-    for (int s = 0; s < parts && s < int(r->sharedMaterials.size()); ++s) {
-      Material* m = r->sharedMaterials[s].get();
-      if (!m) continue;
-      items.push_back({DrawItem::MeshPart, r, nullptr, s, m, m->effectiveRenderQueue(), dist});
-    }
+    const Mesh* mesh = filter->sharedMesh.get();
+    const int parts = std::max(1, mesh->subMeshCount());
+    for (int s = 0; s < parts && s < int(r->sharedMaterials.size()); ++s)
+      if (Material* m = r->sharedMaterials[s].get()) items.push_back(item(DrawItem::MeshPart, mesh, s, m));
   }
   for (ParticleSystem* ps : systems) {
     if (!ps->material) continue;
-    const float dist = (ps->transform()->position() - eye).sqrMagnitude();
-    items.push_back({DrawItem::Particles, nullptr, ps, 0, ps->material.get(),
-                     ps->material->effectiveRenderQueue(), dist});
+    DrawItem d;
+    d.kind = DrawItem::Particles;
+    d.particles = ps;
+    d.material = ps->material.get();
+    d.queue = ps->material->effectiveRenderQueue();
+    d.distance = (ps->transform()->position() - eye).sqrMagnitude();
+    items.push_back(d);
   }
-  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    const bool transparent = a.queue >= 2500;
-    if (transparent) return a.distance > b.distance;
-    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
-    if (a.material != b.material) return a.material < b.material;
-    return a.distance < b.distance;
-  });
+  const std::vector<DrawRun> runs = OrderForDrawing(items);
 
-  for (const DrawItem& item : items) {
+  // The sky goes in once GL has been handed the first part of the opaque
+  // pass (the nearest and largest surfaces, the ground among them, which
+  // hide most of what it would cover): early enough that a software
+  // rasteriser draws it while the rest of the scene is handed over. It must
+  // come before anything that leaves no depth to hide behind (the blended
+  // queues, marks on the ground), which it would paint over.
+  bool skyDrawn = !skyLast;
+  const int flushesBefore = device->flushes;
+  std::vector<Matrix4x4> models;
+  for (const DrawRun& run : runs) {
+    const DrawItem& item = items[run.first];
+    if (!skyDrawn && (device->flushes > flushesBefore || item.queue >= kQueueFirstBlended ||
+                      !item.material->shader() || !item.material->shader()->desc().depthWrite)) {
+      DrawSky(*device, frame);
+      skyDrawn = true;
+    }
     switch (item.kind) {
       case DrawItem::MeshPart: {
-        const Mesh& mesh = *item.renderer->GetComponent<MeshFilter>()->sharedMesh;
+        const Mesh& mesh = *item.mesh;
         if (!device->PrepareMesh(mesh)) break;
-        if (device->BeginDraw(*item.material, item.renderer->transform()->localToWorldMatrix(), frame))
-          device->DrawMesh(mesh, item.subMesh);
+        if (run.count > 1 && item.material->shader() && device->SupportsInstancing(*item.material->shader())) {
+          models.clear();
+          for (size_t i = run.first; i < run.first + run.count; ++i)
+            models.push_back(items[i].renderer->transform()->localToWorldMatrix());
+          if (device->BeginDraw(*item.material, Matrix4x4::identity, frame, true))
+            device->DrawMeshInstances(mesh, item.subMesh, models);
+          break;
+        }
+        for (size_t i = run.first; i < run.first + run.count; ++i) {
+          const Matrix4x4 model = items[i].renderer->transform()->localToWorldMatrix();
+          if (device->BeginDraw(*item.material, model, frame)) device->DrawMesh(mesh, item.subMesh, &frustum, model);
+        }
         break;
       }
       case DrawItem::Particles:
@@ -296,6 +313,8 @@ void RenderCameraNow(Camera& camera) {
         break;
     }
   }
+
+  if (!skyDrawn) DrawSky(*device, frame);
 
   if (intermediate) {
     // Each effect draws onward; the last one into the camera's real target.
@@ -315,6 +334,8 @@ void RenderCameraNow(Camera& camera) {
     RenderTexture::ReleaseTemporary(intermediate);
   }
   glDisable(GL_SCISSOR_TEST);
+  // GL starts on this camera's last part while the next one is handed over.
+  device->Flush();
   RenderEvents::PostRender(*camera.gameObject());
 
   system->mutableStats().cameras++;

@@ -92,6 +92,7 @@ void RenderSystem::Render() {
   stats_.presentMilliseconds = showMilliseconds;
   device->drawCalls = 0;
   device->triangles = 0;
+  device->flushes = 0;
   GL::invertCulling = false;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -111,6 +112,7 @@ void RenderSystem::Render() {
   glViewport(0, 0, window_.width(), window_.height());
   stats_.drawCalls = device->drawCalls;
   stats_.triangles = device->triangles;
+  stats_.flushes = device->flushes;
   stats_.drawMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

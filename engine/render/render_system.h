@@ -35,6 +35,9 @@ class RenderSystem final : public System {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
+    // Times GL was let start on the frame's draws before its end (the
+    // frame is handed over in parts; see GraphicsDevice::Flush).
+    int flushes = 0;
     // Wall-clock milliseconds spent handing the cameras to GL, and showing
     // the previous frame (which waits for GL to finish drawing it).
     double drawMilliseconds = 0;

@@ -1,6 +1,7 @@
 // Shaders by name. Each names its properties (what a material may set) and how
 // it draws (blending, depth, culling, queue). The engine's own:
-//   "Standard"              lit: _Color x _MainTex under the sun and the ambient light
+//   "Standard"              lit: _Color x _MainTex under the sun and the ambient light,
+//                           lit per vertex (cheap enough for whole scenes)
 //   "Standard/Specular"     the same with the sun's highlight (_Glossiness 0..1) and
 //                           vertex colours; costlier, for cars and showpieces
 //   "Unlit/Color"           _Color
@@ -21,6 +22,15 @@
 //            (towards the sun, world), u_lightColor, u_ambient, u_cameraPos;
 //            vec4 u_time (t/20, t, 2t, 3t); each texture property T also gets vec4 T_ST
 //            (scale xy, offset zw) and each property is a uniform of its own name.
+//   helpers  vec3 gr_Lighting(vec3 n) (sun and ambient on a world normal) and
+//            vec3 gr_Specular(vec3 n, vec3 worldPos, float gloss), in both stages.
+//   GR_MAIN_TEXTURE  1, or 0 for materials whose "_MainTex" is left on its white
+//            default; a shader whose sources test it gets a second build for
+//            those that skips the sampling (the others are built once).
+//   GR_INSTANCED  1 in the build that draws copies of one mesh in one material
+//            together; there u_model and u_normalMatrix name each copy's own
+//            matrices in the vertex stage. A shader whose fragment stage reads
+//            u_model or u_normalMatrix never draws that way.
 #pragma once
 
 #include <string>
@@ -36,10 +46,12 @@ enum class ShaderPropertyType { Color, Float, Vector, Texture };
 enum class BlendMode { Opaque, AlphaBlend, Additive };
 enum class CullMode { Back, Front, Off };
 
-// Render queues: lower draws first. Transparent and above draw back to front.
+// Render queues: lower draws first. Queues below kQueueFirstBlended draw
+// nearest first, then the sky; from it on they draw back to front.
 inline constexpr int kQueueBackground = 1000;
 inline constexpr int kQueueGeometry = 2000;
 inline constexpr int kQueueAlphaTest = 2450;
+inline constexpr int kQueueFirstBlended = 2500;
 inline constexpr int kQueueTransparent = 3000;
 inline constexpr int kQueueOverlay = 4000;
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -80,39 +83,105 @@ GLuint Compile(GLenum stage, const char* source) {
 }
 
 // Writes the interface's triangles into ImGui draw lists (y flipped to
-// ImGui's top-left origin), starting a new list before 16-bit indices run out.
+// ImGui's top-left origin). Elements are gathered by texture where the
+// picture allows it: one joins the latest batch of its texture when nothing
+// drawn after that batch overlaps it, so panels, texts and icons draw in a
+// few draws rather than one per change of texture (each draw costs a
+// software rasteriser dearly). A new list starts before 16-bit indices run
+// out.
 class ImGuiPainter final : public UiPainter {
  public:
   explicit ImGuiPainter(float screenHeight) : height_(screenHeight) {}
-  std::vector<std::unique_ptr<ImDrawList>> lists;
   int vertexCount = 0;
 
   void Triangles(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
                  UiTexture texture) override {
     if (vertices.empty() || indices.empty() || vertices.size() > size_t(kMaxVerticesPerList)) return;
-    if (lists.empty() || lists.back()->VtxBuffer.Size + int(vertices.size()) > kMaxVerticesPerList) {
-      lists.push_back(std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData()));
-      ImDrawList& l = *lists.back();
-      l._ResetForNewFrame();
-      l.PushClipRectFullScreen();
-      l.PushTextureID(TextureId(UiTexture{}));
-    }
-    ImDrawList& l = *lists.back();
     const ImTextureID id = TextureId(texture);
-    const bool switchTexture = l._CmdHeader.TextureId != id;
-    if (switchTexture) l.PushTextureID(id);
-    l.PrimReserve(int(indices.size()), int(vertices.size()));
-    const auto base = ImDrawIdx(l._VtxCurrentIdx);
-    for (const UiVertex& v : vertices)
-      l.PrimWriteVtx(ImVec2(v.position.x, height_ - v.position.y), ImVec2(v.uv.x, v.uv.y), ToIm(v.color));
-    for (std::uint32_t i : indices) l.PrimWriteIdx(ImDrawIdx(base + i));
-    if (switchTexture) l.PopTextureID();
+    Box box{vertices[0].position.x, height_ - vertices[0].position.y, vertices[0].position.x,
+            height_ - vertices[0].position.y};
+    for (const UiVertex& v : vertices) {
+      const float x = v.position.x, y = height_ - v.position.y;
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    }
+    Batch* batch = BatchFor(id, box, vertices.size());
+    if (!batch) {
+      batches_.push_back(Batch{id, {}, {}, {}});
+      batch = &batches_.back();
+    }
+    const auto base = std::uint32_t(batch->vertices.size());
+    for (const UiVertex& v : vertices) {
+      ImDrawVert d;
+      d.pos = ImVec2(v.position.x, height_ - v.position.y);
+      d.uv = ImVec2(v.uv.x, v.uv.y);
+      d.col = ToIm(v.color);
+      batch->vertices.push_back(d);
+    }
+    for (std::uint32_t i : indices) batch->indices.push_back(base + i);
+    batch->AddBox(box);
     vertexCount += int(vertices.size());
   }
   float time() const override { return Time::unscaledTime(); }
 
+  // The batches as draw lists, in drawing order.
+  std::vector<std::unique_ptr<ImDrawList>> Lists() const {
+    std::vector<std::unique_ptr<ImDrawList>> lists;
+    for (const Batch& b : batches_) {
+      if (lists.empty() || lists.back()->VtxBuffer.Size + int(b.vertices.size()) > kMaxVerticesPerList) {
+        lists.push_back(std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData()));
+        ImDrawList& l = *lists.back();
+        l._ResetForNewFrame();
+        l.PushClipRectFullScreen();
+        l.PushTextureID(TextureId(UiTexture{}));
+      }
+      ImDrawList& l = *lists.back();
+      l.PushTextureID(b.texture);
+      l.PrimReserve(int(b.indices.size()), int(b.vertices.size()));
+      const auto base = ImDrawIdx(l._VtxCurrentIdx);
+      for (const ImDrawVert& v : b.vertices) l.PrimWriteVtx(v.pos, v.uv, v.col);
+      for (std::uint32_t i : b.indices) l.PrimWriteIdx(ImDrawIdx(base + i));
+      l.PopTextureID();
+    }
+    return lists;
+  }
+
  private:
+  struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  struct Batch {
+    ImTextureID texture;
+    std::vector<ImDrawVert> vertices;
+    std::vector<std::uint32_t> indices;
+    // Where its elements lie; past a few dozen, one box around them all.
+    std::vector<Box> boxes;
+    void AddBox(const Box& b) {
+      boxes.push_back(b);
+      if (boxes.size() <= 48) return;
+      Box all = boxes[0];
+      for (const Box& o : boxes)
+        all = {std::min(all.x0, o.x0), std::min(all.y0, o.y0), std::max(all.x1, o.x1), std::max(all.y1, o.y1)};
+      boxes.assign(1, all);
+    }
+    bool Overlaps(const Box& b) const {
+      return std::any_of(boxes.begin(), boxes.end(), [&](const Box& o) { return o.Overlaps(b); });
+    }
+  };
+
+  // The batch an element of `texture` over `box` may join, or null.
+  Batch* BatchFor(ImTextureID texture, const Box& box, size_t vertexCount) {
+    constexpr size_t kLookBack = 16;
+    for (size_t n = 0; n < batches_.size() && n < kLookBack; ++n) {
+      Batch& b = batches_[batches_.size() - 1 - n];
+      if (b.texture == texture && b.vertices.size() + vertexCount <= size_t(kMaxVerticesPerList)) return &b;
+      if (b.Overlaps(box)) return nullptr;
+    }
+    return nullptr;
+  }
+
   float height_;
+  std::vector<Batch> batches_;
 };
 
 void PaintCaret(UiPainter& painter, const InputField& field) {
@@ -149,6 +218,8 @@ struct UiSystem::Drawing {
   int next = 0;
   GLint projLocation = -1, textureLocation = -1;
 
+  int draws = 0;
+
   void DrawList(const ImDrawList& list, int fbWidth, int fbHeight) {
     const int b = next;
     next = (next + 1) % kBuffers;
@@ -167,10 +238,12 @@ struct UiSystem::Drawing {
       glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID())));
       glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(intptr_t(cmd.IdxOffset * sizeof(ImDrawIdx))));
+      ++draws;
     }
   }
 
   void Draw(const std::vector<const ImDrawList*>& lists, int fbWidth, int fbHeight) {
+    draws = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbWidth, fbHeight);
     glEnable(GL_BLEND);
@@ -290,11 +363,13 @@ void UiSystem::Render() {
   }
   ImGui::Render();
 
+  const std::vector<std::unique_ptr<ImDrawList>> painted = painter.Lists();
   std::vector<const ImDrawList*> lists;
-  for (const auto& l : painter.lists) lists.push_back(l.get());
+  for (const auto& l : painted) lists.push_back(l.get());
   if (ImDrawData* data = ImGui::GetDrawData())
     for (int i = 0; i < data->CmdListsCount; ++i) lists.push_back(data->CmdLists[i]);
   d.Draw(lists, w, h);
+  lastDrawCount_ = d.draws;
 }
 
 }  // namespace engine

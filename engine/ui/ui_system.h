@@ -29,11 +29,15 @@ class UiSystem final : public System {
 
   // Triangles drawn by the canvases last frame (statistics).
   int lastVertexCount() const { return lastVertexCount_; }
+  // GL draws the interface took last frame: elements sharing a texture
+  // draw together where nothing between them overlaps (statistics).
+  int lastDrawCount() const { return lastDrawCount_; }
 
  private:
   struct Drawing;
   std::unique_ptr<Drawing> drawing_;
   int lastVertexCount_ = 0;
+  int lastDrawCount_ = 0;
 };
 
 }  // namespace engine

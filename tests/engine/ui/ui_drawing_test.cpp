@@ -3,6 +3,8 @@
 // mouse events through the window's event pump and the SDL input backend.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_system.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_probe.h"
@@ -112,6 +115,55 @@ TEST_F(UiDrawingTest, CanvasesDrawOverTheCamerasPicture) {
       if (Near(frame.PixelRGBA(x, y), 255, 255, 0, 60)) ++yellow;
   EXPECT_GT(yellow, 20);
   EXPECT_GT(ui->lastVertexCount(), 0);
+}
+
+TEST_F(UiDrawingTest, PanelsAndTextsDrawTogetherAndStillOverlapInOrder) {
+  // Rows of panels, each with a name on it, as a standings table has; then
+  // a green cover over the first row, and a yellow mark on the cover.
+  auto place = [](Component* c, Vector2 pos) {
+    auto* rt = c->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+    rt->anchoredPosition = pos;
+  };
+  std::vector<Image*> rows;
+  for (int i = 0; i < 6; ++i) {
+    Image* row = UiFactory::CreateImage(canvas->transform(), "Row", {400, 40}, Color::red);
+    row->sprite = Sprite::RoundedRect();
+    row->type = Image::Type::Sliced;
+    place(row, {20, -20.0f - 50.0f * float(i)});
+    Text* name = UiFactory::CreateText(row->transform(), "Name", "WWWWWWWWWWWW", 40, {380, 40});
+    name->GetComponent<RectTransform>()->Stretch(4);
+    rows.push_back(row);
+  }
+  Image* cover = UiFactory::CreateImage(canvas->transform(), "Cover", {200, 40}, Color::green);
+  place(cover, {220, -20});
+  Text* mark = UiFactory::CreateText(cover->transform(), "Mark", "WWW", 40, {100, 40});
+  mark->color = Color::yellow;
+  mark->GetComponent<RectTransform>()->Stretch(4);
+
+  PixelBuffer frame = DrawFrame();
+  // Six panels and six names would take twelve draws one by one; together,
+  // the panels, the names, the cover and the mark take four.
+  EXPECT_LE(ui->lastDrawCount(), 4);
+  const auto count = [&](RectTransform* rt, int r, int g, int b) {
+    Vector2 box[4];
+    rt->GetScreenCorners(box);
+    int n = 0;
+    for (int y = int(box[0].y) + 2; y < int(box[1].y) - 2; ++y)
+      for (int x = int(box[0].x) + 2; x < int(box[2].x) - 2; ++x)
+        if (Near(At(frame, Vector2(float(x), float(y))), r, g, b, 40)) ++n;
+    return n;
+  };
+  // The names lie over their panels, white on red.
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GT(count(rows[i]->GetComponent<RectTransform>(), 255, 255, 255), 60);
+    EXPECT_GT(count(rows[i]->GetComponent<RectTransform>(), 255, 0, 0), 200);
+  }
+  // The cover hides the first name where it lies; the mark shows on it.
+  auto* coverRect = cover->GetComponent<RectTransform>();
+  EXPECT_EQ(count(coverRect, 255, 255, 255), 0);
+  EXPECT_GT(count(coverRect, 0, 255, 0), 200);
+  EXPECT_GT(count(coverRect, 255, 255, 0), 20);
 }
 
 TEST_F(UiDrawingTest, ARawImageShowsARenderTexture) {
