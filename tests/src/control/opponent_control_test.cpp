@@ -303,13 +303,16 @@ TEST_F(OpponentControlTest, ARacerAheadStartsAnOvertakeOnTheOtherSide) {
   EXPECT_EQ(d.currentState(), OpponentControl::AiState::FollowingPath);
 }
 
+// A wall of the track across the car's way, 3 m ahead.
+void WallAhead() {
+  GameObject* wall = GameObject::Create("Wall");
+  wall->SetLayer("Track");
+  wall->transform()->SetPosition({0, 1, 3});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({20, 3, 1});
+}
+
 TEST_F(OpponentControlTest, StuckAgainstAWallItBacksUpAndIsPutBackAtItsLastNode) {
-  Load({.raceManager = true, .extra = [] {
-          GameObject* wall = GameObject::Create("Wall");
-          wall->SetLayer("Track");
-          wall->transform()->SetPosition({0, 1, 3});
-          wall->AddComponent<engine::BoxCollider>()->SetSize({20, 3, 1});
-        }});
+  Load({.raceManager = true, .extra = WallAhead});
   RaceManager::instance->raceStarted = true;
   controls()->speed = 0;
   RunFrames(140, 0.02);  // 2.8 s: not yet
@@ -327,12 +330,7 @@ TEST_F(OpponentControlTest, StuckAgainstAWallItBacksUpAndIsPutBackAtItsLastNode)
 // With a longer respawn time the driver backs up from the wall first, and is
 // put back only if that does not free it.
 TEST_F(OpponentControlTest, StuckWithALongerRespawnTimeItBacksUpFirst) {
-  Load({.raceManager = true, .extra = [] {
-          GameObject* wall = GameObject::Create("Wall");
-          wall->SetLayer("Track");
-          wall->transform()->SetPosition({0, 1, 3});
-          wall->AddComponent<engine::BoxCollider>()->SetSize({20, 3, 1});
-        }});
+  Load({.raceManager = true, .extra = WallAhead});
   driver()->respawnTime = 8.0f;
   RaceManager::instance->raceStarted = true;
   controls()->speed = 0;
