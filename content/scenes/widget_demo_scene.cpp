@@ -99,7 +99,9 @@ class FpsCounter : public Behaviour {
     style.textColor = Color(1, 1, 0.6f);
     style.background = Color(0, 0, 0, 0.45f);
     style.alignment = TextAnchor::MiddleCenter;
-    GUI::Label(Rect(float(Screen::width()) - 90.0f, 10.0f, 80.0f, 28.0f), std::to_string(shown_) + " fps", style);
+    // In the first second, the rate so far rather than a 0.
+    const int fps = shown_ > 0 || elapsed_ <= 0.0f ? shown_ : int(std::lround(float(frames_) / elapsed_));
+    GUI::Label(Rect(float(Screen::width()) - 90.0f, 10.0f, 80.0f, 28.0f), std::to_string(fps) + " fps", style);
   }
 
  private:
