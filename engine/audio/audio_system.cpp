@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -23,6 +28,29 @@ namespace {
 AudioSystem* current = nullptr;
 unsigned currentGeneration = 0;
 unsigned nextGeneration = 1;
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void DiscardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card, OpenAL and the ALSA library it loads each print a
+// handful of lines of their own; the game says it once, in its log. A log
+// level the user set for OpenAL is kept.
+void QuietenSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+#if defined(__linux__) && !defined(__ANDROID__)
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // ALSA prints through a handler that can be replaced; this copy of the
+  // library stays loaded, so OpenAL finds the same one.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&DiscardAlsaMessage);
+  }
+#endif
+}
 
 // Our world is left-handed, OpenAL's right-handed: z turns round.
 void ToAl(const Vector3& v, ALfloat out[3]) {
@@ -53,6 +81,7 @@ AudioSystem::AudioSystem(Device device) {
   assert(!current && "one audio system at a time");
   current = this;
   if (device == Device::Null) return;
+  QuietenSoundLibraries();
   auto al = std::make_unique<Al>();
   if (device == Device::Loopback) {
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));

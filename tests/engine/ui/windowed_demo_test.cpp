@@ -66,7 +66,7 @@ TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   // blocks for the process that are not ours (the tests of our own code check leaks).
   const std::string command =
       "xvfb-run -a -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
-      (dir / "state").string() + " ALSOFT_LOGLEVEL=0 " + game.string() +
+      (dir / "state").string() + " " + game.string() +
       " --scene WidgetDemo --frames 40 --screenshot " + (dir / "demo.png").string() + " --data-dir " +
       (dir / "data").string() + " --script " + (dir / "click.jsonl").string() + " > " +
       (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
@@ -75,6 +75,10 @@ TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   std::stringstream errText;
   errText << errIn.rdbuf();
   ASSERT_EQ(status, 0) << errText.str();
+  // Without a sound card the game says so once in its own words; the sound
+  // libraries' own complaints stay out of the terminal.
+  EXPECT_EQ(errText.str().find("ALSA lib"), std::string::npos) << errText.str();
+  EXPECT_EQ(errText.str().find("AL lib"), std::string::npos) << errText.str();
 
   std::vector<Json> probes;
   std::ifstream out(dir / "out.txt");
