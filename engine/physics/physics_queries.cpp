@@ -67,20 +67,9 @@ constexpr size_t kMostTestedAlone = 48;
 // Does the segment from + (to - from) * [0, limit] touch the box?
 bool SegmentTouchesBox(const btVector3& from, const btVector3& to, float limit, const btVector3& lo,
                        const btVector3& hi) {
+  const btVector3 d = to - from;
   float t0 = 0.0f, t1 = limit;
-  for (int axis = 0; axis < 3; ++axis) {
-    const float p = from[axis], v = to[axis] - from[axis];
-    if (v == 0.0f) {
-      if (p < lo[axis] || p > hi[axis]) return false;
-      continue;
-    }
-    float a = (lo[axis] - p) / v, b = (hi[axis] - p) / v;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return ClipSegmentToBox(from.m_floats, d.m_floats, lo.m_floats, hi.m_floats, t0, t1);
 }
 
 // A body made of boxes only (every car is): each box met with a slab test,
@@ -97,22 +86,11 @@ bool RayBoxes(const btCollisionObject* object, const btVector3& from, const btVe
     const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
     const btVector3 half = box->getHalfExtentsWithMargin();
     const btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
-    const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+    const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a, low = -half;
     float enter = -1e30f, exit = 1e30f;
     int face = -1;
-    bool miss = false;
-    for (int axis = 0; axis < 3 && !miss; ++axis) {
-      if (d[axis] == 0.0f) {
-        miss = a[axis] < -half[axis] || a[axis] > half[axis];
-        continue;
-      }
-      float t0 = (-half[axis] - a[axis]) / d[axis], t1 = (half[axis] - a[axis]) / d[axis];
-      if (t0 > t1) std::swap(t0, t1);
-      if (t0 > enter) enter = t0, face = axis;
-      exit = std::min(exit, t1);
-      miss = enter > exit;
-    }
-    if (miss || face < 0 || enter < 0.0f || !(enter < cb.m_closestHitFraction)) continue;
+    const bool touches = ClipSegmentToBox(a.m_floats, d.m_floats, low.m_floats, half.m_floats, enter, exit, &face);
+    if (!touches || face < 0 || enter < 0.0f || !(enter < cb.m_closestHitFraction)) continue;
     btVector3 normal(0, 0, 0);
     normal[face] = d[face] > 0 ? -1.0f : 1.0f;
     btCollisionWorld::LocalShapeInfo shapeInfo;
@@ -213,17 +191,16 @@ bool WorldImpl::Raycast(const btVector3& from, const btVector3& to, std::uint32_
   } else {
     if (rayIndexDirty || rayOthersDirty) RebuildRayCache();
     const Vector3 a = FromBt(from), b = FromBt(to);
+    auto allow = [&](int source) {
+      const RaySource& s = raySources[size_t(source)];
+      return s.object != ignore && (s.info->layerBits & mask);
+    };
     // A mask that leaves out every indexed object needs no walk through the grid.
     bool anyIndexed = raySources.size() > 8;
-    for (size_t i = 0; i < raySources.size() && !anyIndexed; ++i)
-      anyIndexed = raySources[i].object != ignore && (raySources[i].info->layerBits & mask);
+    for (size_t i = 0; i < raySources.size() && !anyIndexed; ++i) anyIndexed = allow(int(i));
     if (anyIndexed)
-        rayIndex.Cast(
-          a, b, cb.m_closestHitFraction,
-          [&](int source) {
-            const RaySource& s = raySources[size_t(source)];
-            return s.object != ignore && (s.info->layerBits & mask);
-          },
+      rayIndex.Cast(
+          a, b, cb.m_closestHitFraction, allow,
           [&](float fraction, const Vector3& normal, int source, int triangle) {
             btCollisionWorld::LocalShapeInfo shapeInfo;
             shapeInfo.m_shapePart = 0;

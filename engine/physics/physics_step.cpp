@@ -202,7 +202,8 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
                              const btDispatcherInfo& info) {
   const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (current && current->useShortcuts && dispatcher.needsCollision(o0, o1) && current->BoxTrigger(o0, o1)) {
+  const bool shortcuts = current && current->useShortcuts && dispatcher.needsCollision(o0, o1);
+  if (shortcuts && current->BoxTrigger(o0, o1)) {
     // Bullet's own test of the pair, from before the shortcut took it, would leave stale contacts.
     if (pair.m_algorithm) {
       pair.m_algorithm->~btCollisionAlgorithm();
@@ -211,7 +212,7 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
     }
     return;
   }
-  if (current && current->useShortcuts && dispatcher.needsCollision(o0, o1) && current->StaticPairApart(o0, o1)) {
+  if (shortcuts && current->StaticPairApart(o0, o1)) {
     // What Bullet would find: no contact, and the old ones dropped.
     if (pair.m_algorithm) {
       static btManifoldArray manifolds;

@@ -18,6 +18,29 @@
 
 namespace engine::detail {
 
+// The part of the segment p + v * t, t in [t0, t1], that lies in the box
+// [lo, hi]: narrows [t0, t1] to it, or returns false when there is none.
+// `entryAxis`, when given, gets the axis whose faces raised t0 (-1: none did).
+inline bool ClipSegmentToBox(const float p[3], const float v[3], const float lo[3], const float hi[3],
+                             float& t0, float& t1, int* entryAxis = nullptr) {
+  if (entryAxis) *entryAxis = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (v[axis] == 0.0f) {
+      if (p[axis] < lo[axis] || p[axis] > hi[axis]) return false;
+      continue;
+    }
+    float a = (lo[axis] - p[axis]) / v[axis], b = (hi[axis] - p[axis]) / v[axis];
+    if (a > b) std::swap(a, b);
+    if (a > t0) {
+      t0 = a;
+      if (entryAxis) *entryAxis = axis;
+    }
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 class StaticRayIndex {
  public:
   // Forgets every triangle.
@@ -91,17 +114,7 @@ void StaticRayIndex::WalkCells(const Vector3& from, const Vector3& to, float lim
   const float hi[3] = {originX_ + cellSize_ * float(columns_), high_, originZ_ + cellSize_ * float(rows_)};
   const float p[3] = {from.x, from.y, from.z};
   const float v[3] = {delta.x, delta.y, delta.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    if (v[axis] == 0.0f) {
-      if (p[axis] < lo[axis] || p[axis] > hi[axis]) return;
-      continue;
-    }
-    float a = (lo[axis] - p[axis]) / v[axis], b = (hi[axis] - p[axis]) / v[axis];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return;
-  }
+  if (!ClipSegmentToBox(p, v, lo, hi, t0, t1)) return;
   // Amanatides and Woo's walk over the columns and rows.
   const float x = from.x + delta.x * t0 - originX_, z = from.z + delta.z * t0 - originZ_;
   int cx = std::min(std::max(int(x * inverseCell_), 0), columns_ - 1);

@@ -3,6 +3,7 @@
 #include "src/control/opponent_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -37,6 +38,12 @@ constexpr float kStuckSpeed = 3.0f;
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 // From a car's origin to the farthest corner of the longest body, metres.
 constexpr float kLargestCarReach = 3.5f;
+
+// The layer of the track's static geometry, as a mask.
+std::uint32_t TrackMask() {
+  static const std::uint32_t mask = engine::LayerMask::GetMask({layers::Track});
+  return mask;
+}
 
 // Heading of a point in an object's own space, degrees: 0 ahead, positive right.
 float HeadingTo(const engine::Transform& self, const Vector3& worldPoint) {
@@ -104,14 +111,13 @@ engine::GameObject* OpponentControl::Sense(const Vector3& origin, const Vector3&
 
 engine::GameObject* OpponentControl::SenseBeyondTrack(const Vector3& origin, const Vector3& direction,
                                                       float length, bool& anyHit, bool& trackUnknown) const {
-  static const std::uint32_t track = engine::LayerMask::GetMask({layers::Track});
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(origin, direction, hit, length,
-                                engine::Physics::kDefaultRaycastLayers & ~track)) {
+                                engine::Physics::kDefaultRaycastLayers & ~TrackMask())) {
     trackUnknown = true;
     return nullptr;
   }
-  if (engine::Physics::Raycast(origin, direction, hit.distance, track)) {
+  if (engine::Physics::Raycast(origin, direction, hit.distance, TrackMask())) {
     anyHit = true;  // the track is nearer
     return nullptr;
   }
@@ -129,38 +135,38 @@ engine::GameObject* OpponentControl::Classify(const engine::RaycastHit& hit, boo
   return hit.transform ? hit.transform->gameObject() : root->gameObject();
 }
 
+std::array<Vector3, 3> OpponentControl::AheadOrigins() const {
+  const engine::Transform& t = *transform();
+  const Vector3 origin = t.position() + Vector3::up * sensorHeight;
+  const Vector3 side = t.right() * forwardLateralDistance;
+  return {origin, origin + side, origin - side};
+}
+
 void OpponentControl::SenseAhead() {
   somethingFront = false;
   aheadSensed = true;
   trackAheadUnknown = false;
-  const engine::Transform& t = *transform();
-  const Vector3 origin = t.position() + Vector3::up * sensorHeight;
-  const Vector3 forward = t.forward();
-  const Vector3 right = t.right();
-  // Racers steer the driver; the track ahead (walls) is asked about only
-  // when something needs to know (SomethingFront).
-  if (engine::GameObject* racer =
-          SenseBeyondTrack(origin, forward, forwardDistance, somethingFront, trackAheadUnknown)) {
-    overtakeTarget = racer;
-    if (aiState != AiState::Overtaking) StartOvertake();
+  const Vector3 forward = transform()->forward();
+  const std::array<Vector3, 3> from = AheadOrigins();
+  // Racers steer the driver (the middle ray starts overtakes); the track
+  // ahead (walls) is asked about only when something needs to know
+  // (SomethingFront).
+  for (size_t i = 0; i < from.size(); ++i) {
+    engine::GameObject* racer =
+        SenseBeyondTrack(from[i], forward, forwardDistance, somethingFront, trackAheadUnknown);
+    if (i == 0 && racer) {
+      overtakeTarget = racer;
+      if (aiState != AiState::Overtaking) StartOvertake();
+    }
   }
-  SenseBeyondTrack(origin + right * forwardLateralDistance, forward, forwardDistance, somethingFront,
-                   trackAheadUnknown);
-  SenseBeyondTrack(origin - right * forwardLateralDistance, forward, forwardDistance, somethingFront,
-                   trackAheadUnknown);
 }
 
 bool OpponentControl::SomethingFront() {
   if (!aheadSensed) SenseAhead();
   if (!somethingFront && trackAheadUnknown) {
-    static const std::uint32_t track = engine::LayerMask::GetMask({layers::Track});
-    const engine::Transform& t = *transform();
-    const Vector3 origin = t.position() + Vector3::up * sensorHeight;
-    const Vector3 forward = t.forward();
-    const Vector3 right = t.right();
-    for (const Vector3& from : {origin, origin + right * forwardLateralDistance,
-                                origin - right * forwardLateralDistance})
-      somethingFront = somethingFront || engine::Physics::Raycast(from, forward, forwardDistance, track);
+    const Vector3 forward = transform()->forward();
+    for (const Vector3& from : AheadOrigins())
+      somethingFront = somethingFront || engine::Physics::Raycast(from, forward, forwardDistance, TrackMask());
   }
   trackAheadUnknown = false;
   return somethingFront;

@@ -17,6 +17,8 @@
 // them, and nothing when no racer is near).
 #pragma once
 
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -123,6 +125,8 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   // The three forward rays: `somethingFront`, and an overtake when a racer
   // is in the way.
   void SenseAhead();
+  // Where the three forward rays start: the middle, then right and left.
+  std::array<engine::Vector3, 3> AheadOrigins() const;
   // Whether anything is in the way ahead, sensing now if this frame has not.
   bool SomethingFront();
   void StuckCheck();
