@@ -1,7 +1,8 @@
 // Times whole frames of a scene the size of a race: about 50,000 lit
 // triangles, 100 particles and a HUD canvas full of texts, bars and a
 // minimap, drawn at 1280x720 and shown, as the game does every frame.
-// Prints frames per second and milliseconds per frame.
+// Prints frames per second and milliseconds per frame, as the renderer
+// draws by default and, when that is with two threads, with one.
 //
 //   bench_render_frame [--seconds S] [--warmup N]
 //
@@ -210,32 +211,41 @@ int main(int argc, char** argv) {
       runtime.Tick(1.0 / 60.0);
       ++frame;
     };
-    for (int i = 0; i < warmup; ++i) tick();
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    int measured = 0;
-    double elapsed = 0, drawing = 0, presenting = 0, flushing = 0;
-    while (elapsed < seconds) {
-      tick();
-      ++measured;
-      drawing += render.stats().drawMilliseconds;
-      presenting += render.stats().presentMilliseconds;
-      flushing += render.stats().flushMilliseconds;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    // As the renderer chose (two threads with llvmpipe on enough cores),
+    // then, for comparison, on one thread.
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf(
-        "render_frame: %dx%d, %s, llvmpipe threads %s: %d cameras, %d draw calls, %d triangles "
-        "(scene %d), 100 particles, %d interface vertices\n",
-        window->width(), window->height(), render.rendererName().c_str(), threads ? threads : "all",
-        render.stats().cameras, render.stats().drawCalls, render.stats().triangles, triangles,
-        ui.lastVertexCount());
-    std::printf(
-        "render_frame: per frame %.2f ms handing the cameras to GL, %.2f ms starting GL's drawing, "
-        "%.2f ms showing the frame\n",
-        drawing / measured, flushing / measured, presenting / measured);
-    std::printf("render_frame: %d frames in %.2f s: %.1f fps, %.2f ms per frame\n", measured, elapsed,
-                double(measured) / elapsed, elapsed * 1000.0 / double(measured));
+    const auto measure = [&](const char* how) {
+      for (int i = 0; i < warmup; ++i) tick();
+      using Clock = std::chrono::steady_clock;
+      const auto start = Clock::now();
+      int measured = 0;
+      double elapsed = 0, drawing = 0, presenting = 0, flushing = 0;
+      while (elapsed < seconds) {
+        tick();
+        ++measured;
+        drawing += render.stats().drawMilliseconds;
+        presenting += render.stats().presentMilliseconds;
+        flushing += render.stats().flushMilliseconds;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      }
+      std::printf(
+          "render_frame: %s: %dx%d, %s, llvmpipe threads %s: %d cameras (%d drawn by two threads), %d draw "
+          "calls, %d triangles (scene %d), 100 particles, %d interface vertices\n",
+          how, window->width(), window->height(), render.rendererName().c_str(), threads ? threads : "all",
+          render.stats().cameras, render.stats().splitCameras, render.stats().drawCalls, render.stats().triangles,
+          triangles, ui.lastVertexCount());
+      std::printf(
+          "render_frame: %s: per frame %.2f ms handing the cameras to GL, %.2f ms starting GL's drawing, "
+          "%.2f ms showing the frame\n",
+          how, drawing / measured, flushing / measured, presenting / measured);
+      std::printf("render_frame: %s: %d frames in %.2f s: %.1f fps, %.2f ms per frame\n", how, measured, elapsed,
+                  double(measured) / elapsed, elapsed * 1000.0 / double(measured));
+    };
+    measure(render.splitDrawing() ? "two drawing threads" : "one drawing thread");
+    if (render.splitDrawing()) {
+      render.SetSplitDrawing(false);
+      measure("one drawing thread");
+    }
     runtime.RemoveSystem(&ui);
     runtime.RemoveSystem(&render);
     runtime.RemoveSystem(&platform);

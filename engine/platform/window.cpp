@@ -199,6 +199,51 @@ Window::~Window() {
 
 bool Window::hasGraphics() const { return sdl_ != nullptr; }
 
+std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error) {
+  if (!sdl_) {
+    error = "there is no GL context to share";
+    return nullptr;
+  }
+  // The attributes of the window's own context are still set; the hidden
+  // window takes the same kind of surface.
+  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_Window* hidden = SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (!context) {
+    error = SDL_GetError();
+    if (hidden) SDL_DestroyWindow(hidden);
+    SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+    return nullptr;
+  }
+  // Creating it made it current here; the window's context comes back.
+  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
+  shared->window_ = hidden;
+  shared->context_ = context;
+  return shared;
+}
+
+SharedGlContext::~SharedGlContext() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+}
+
+bool SharedGlContext::MakeCurrent() {
+  if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0) return true;
+  Log::Error(std::string("A drawing thread could not take its GL context: ") + SDL_GetError());
+  return false;
+}
+
+void SharedGlContext::ReleaseCurrent() {
+  SDL_GL_MakeCurrent(nullptr, nullptr);
+  // SDL keeps per-thread state (the current context, its last error) for
+  // threads it did not start until they say they are done.
+  SDL_TLSCleanup();
+}
+
 void Window::RefreshSize() {
   if (!sdl_) return;
   int w = 0, h = 0;

@@ -44,6 +44,30 @@ struct WindowSettings {
   bool visible = true;
 };
 
+// A second GL context sharing the window's GL objects (buffers, textures,
+// shader programs, render buffers), for drawing on another thread. It has a
+// hidden window of its own to be current with; it is made on the main
+// thread and then bound by the drawing thread, which owns it from then on.
+// Destroy it on the main thread after that thread has let it go.
+class SharedGlContext {
+ public:
+  ~SharedGlContext();
+  SharedGlContext(const SharedGlContext&) = delete;
+  SharedGlContext& operator=(const SharedGlContext&) = delete;
+  // Binds the context to the calling thread (false, with SDL's reason
+  // logged, when that fails).
+  bool MakeCurrent();
+  // Unbinds whatever context the calling thread has and lets go of what
+  // SDL keeps for the thread; the last call of a drawing thread.
+  static void ReleaseCurrent();
+
+ private:
+  friend class Window;
+  SharedGlContext() = default;
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+};
+
 class Window {
  public:
   // A window without a screen or GL context: it keeps the settings' size,
@@ -88,6 +112,11 @@ class Window {
   void PumpEvents();
   // Counts PumpEvents calls (the input backend pumps by itself when nobody did).
   unsigned pumpCount() const { return pumpCount_; }
+
+  // A context sharing this window's GL objects (see SharedGlContext); null
+  // for a null window or when the driver refuses one (the reason goes to
+  // `error`). The window's own context stays current on this thread.
+  std::unique_ptr<SharedGlContext> CreateSharedContext(std::string& error);
 
   // Shows the frame just drawn (no-op for a null window).
   void SwapBuffers();

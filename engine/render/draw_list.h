@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/bounds.h"
+
 namespace engine {
 class Material;
 class Mesh;
@@ -20,6 +22,8 @@ namespace engine::detail {
 struct DrawItem {
   enum Kind { MeshPart, Particles, Text } kind = MeshPart;
   Renderer* renderer = nullptr;
+  // The renderer's bounds (world space).
+  Bounds bounds;
   ParticleSystem* particles = nullptr;
   // MeshPart: the mesh and which of its sub-meshes.
   const Mesh* mesh = nullptr;

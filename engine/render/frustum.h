@@ -30,6 +30,17 @@ struct Frustum {
     return f;
   }
 
+  // The planes of the part of the view between clip-space x = xFrom * w and
+  // x = xTo * w (-1 and 1 are the view's edges): one column of the screen.
+  static Frustum Columns(const Matrix4x4& viewProjection, float xFrom, float xTo) {
+    Frustum f = FromMatrix(viewProjection);
+    const Vector4 r0 = viewProjection.GetRow(0), r3 = viewProjection.GetRow(3);
+    const Vector4 left = r0 - r3 * xFrom, right = r3 * xTo - r0;
+    f.planes[0] = {left.xyz(), left.w};
+    f.planes[1] = {right.xyz(), right.w};
+    return f;
+  }
+
   // False only when the box lies wholly outside one of the planes (a box
   // near a corner may pass without being seen; nothing seen fails).
   bool Intersects(const Bounds& box) const {

@@ -15,7 +15,14 @@ struct GpuHandle {
   unsigned ids[3] = {0, 0, 0};
   unsigned generation = 0;       // device generation the ids belong to; 0 none
   std::uint64_t version = 0;     // content version last uploaded
+  // Names these ids apart from any made before (GL reuses deleted names):
+  // another context's objects made for them (a drawing thread's vertex
+  // arrays) are keyed by it.
+  std::uint64_t serial = 0;
 };
+
+// A serial no handle had before.
+std::uint64_t NextGpuSerial();
 
 // Generation of the live GL device, 0 when there is none.
 unsigned CurrentGpuGeneration();

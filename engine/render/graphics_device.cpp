@@ -63,6 +63,30 @@ std::uint8_t ToByte(float v) {
 
 unsigned CurrentGpuGeneration() { return current ? current->generation() : 0; }
 
+std::uint64_t NextGpuSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
+namespace {
+
+// Points the bound vertex array at a mesh's buffers in the GpuVertex layout.
+void BindVertexLayout(GLuint vertexBuffer, GLuint indexBuffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  const GLsizei stride = sizeof(GpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, px));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, nx));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, u));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, r));
+}
+
+}  // namespace
+
 void ReleaseGpu(GpuHandle& h, GpuKind kind) {
   if (IsLive(h)) {
     switch (kind) {
@@ -86,29 +110,30 @@ void ReleaseGpu(GpuHandle& h, GpuKind kind) {
 
 GraphicsDevice* GraphicsDevice::Current() { return current; }
 
-GraphicsDevice::GraphicsDevice() : generation_(nextGeneration++) {
-  assert(!current && "one graphics device at a time");
-  current = this;
-  RegisterBuiltinShaders();
+void GraphicsDevice::MakeStreamBuffers() {
   for (StreamBuffers& b : stream_) {
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
     glGenBuffers(1, &b.ibo);
     glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    const GLsizei stride = sizeof(GpuVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, px));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, nx));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, u));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, r));
+    BindVertexLayout(b.vbo, b.ibo);
   }
   glBindVertexArray(0);
   glGenBuffers(kInstanceBuffers, instanceBuffers_);
+}
+
+GraphicsDevice::GraphicsDevice(Secondary, const GraphicsDevice& primary)
+    : primary_(false), generation_(primary.generation_) {
+  MakeStreamBuffers();
+  // Its targets are render textures, which keep depth when made with it.
+  screenHasDepth_ = targetHasDepth_ = true;
+}
+
+GraphicsDevice::GraphicsDevice() : generation_(nextGeneration++) {
+  assert(!current && "one graphics device at a time");
+  current = this;
+  RegisterBuiltinShaders();
+  MakeStreamBuffers();
   // The screen keeps depth unless the window was made without it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   GLint depthBits = 0;
@@ -129,6 +154,8 @@ GraphicsDevice::~GraphicsDevice() {
     glDeleteBuffers(1, &b.ibo);
   }
   glDeleteBuffers(kInstanceBuffers, instanceBuffers_);
+  for (auto& [serial, vao] : vertexArrays_) glDeleteVertexArrays(1, &vao.id);
+  if (!primary_) return;
   // Every asset's GL objects of this generation read as gone from now on;
   // the context goes with the window, taking the objects with it.
   current = nullptr;
@@ -242,21 +269,12 @@ bool GraphicsDevice::PrepareMesh(const Mesh& mesh) {
   if (!IsLive(h)) {
     h = GpuHandle();
     h.generation = generation_;
+    h.serial = NextGpuSerial();
     glGenVertexArrays(1, &h.ids[0]);
     glGenBuffers(1, &h.ids[1]);
     glGenBuffers(1, &h.ids[2]);
     glBindVertexArray(h.ids[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, h.ids[1]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ids[2]);
-    const GLsizei stride = sizeof(GpuVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, px));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, nx));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, u));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, r));
+    BindVertexLayout(h.ids[1], h.ids[2]);
     glBindVertexArray(0);
   }
   if (h.version == mesh.version()) return true;
@@ -296,6 +314,42 @@ bool GraphicsDevice::PrepareMesh(const Mesh& mesh) {
   h.version = mesh.version();
   mesh.NoteUploaded();
   return true;
+}
+
+GLuint GraphicsDevice::VertexArrayFor(const Mesh& mesh) {
+  const GpuHandle& h = mesh.gpu();
+  if (primary_) return h.ids[0];
+  OwnVertexArray& own = vertexArrays_[h.serial];
+  own.lastUse = vertexArrayClock_;
+  if (!own.id) {
+    glGenVertexArrays(1, &own.id);
+    glBindVertexArray(own.id);
+    BindVertexLayout(h.ids[1], h.ids[2]);
+    glBindVertexArray(0);
+  }
+  return own.id;
+}
+
+void GraphicsDevice::ForgetUnusedVertexArrays(int frames) {
+  ++vertexArrayClock_;
+  std::erase_if(vertexArrays_, [&](auto& entry) {
+    if (vertexArrayClock_ - entry.second.lastUse <= frames) return false;
+    glDeleteVertexArrays(1, &entry.second.id);
+    return true;
+  });
+}
+
+void GraphicsDevice::PrepareMaterial(const Material& material, bool instanced) {
+  const Shader* shader = material.shader();
+  if (!shader) return;
+  Program* p = ProgramFor(*shader, !SkipsMainTexture(material), instanced);
+  if (!p) return;
+  for (const auto& [name, u] : p->uniforms) {
+    if (u.type != GL_SAMPLER_2D) continue;
+    auto it = material.textures().find(name);
+    const ShaderProperty* prop = shader->FindProperty(name);
+    TextureFor(it != material.textures().end() ? it->second.texture : nullptr, prop ? prop->texture : "white");
+  }
 }
 
 void GraphicsDevice::BindTarget(RenderTexture* target, int screenWidth, int screenHeight) {
@@ -418,7 +472,7 @@ int GraphicsDevice::DrawMesh(const Mesh& mesh, int subMesh, const Frustum* frust
   for (int s = 0; s < subMesh && s < mesh.subMeshCount(); ++s) first += mesh.GetTriangles(s).size();
   const size_t count = mesh.GetTriangles(subMesh).size();
   if (count == 0) return 0;
-  glBindVertexArray(h.ids[0]);
+  glBindVertexArray(VertexArrayFor(mesh));
   const auto draw = [&](size_t from, size_t indexCount) {
     glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT, (void*)((first + from) * 4));
     Drew(int(indexCount / 3));
@@ -455,7 +509,7 @@ int GraphicsDevice::DrawMeshInstances(const Mesh& mesh, int subMesh, const std::
   const size_t count = mesh.GetTriangles(subMesh).size();
   if (count == 0) return 0;
   const int perInstance = int(count / 3);
-  glBindVertexArray(h.ids[0]);
+  glBindVertexArray(VertexArrayFor(mesh));
   int drawn = 0;
   for (size_t from = 0; from < models.size();) {
     // Up to the copy that makes the next flush due (one at least), so that

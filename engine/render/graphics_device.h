@@ -65,7 +65,14 @@ struct FrameUniforms {
 
 class GraphicsDevice {
  public:
+  // The device of the window's context; it becomes Current().
   GraphicsDevice();
+  // A device for a drawing thread's context, which shares the objects of
+  // `primary`'s (meshes' buffers, textures) and makes its own programs,
+  // vertex arrays and streaming buffers. Made, used and destroyed with that
+  // context current; it never becomes Current().
+  struct Secondary {};
+  GraphicsDevice(Secondary, const GraphicsDevice& primary);
   ~GraphicsDevice();
   GraphicsDevice(const GraphicsDevice&) = delete;
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
@@ -87,8 +94,16 @@ class GraphicsDevice {
   // material leaves "_MainTex" on its white default.
   bool SkipsMainTexture(const Material& material);
   // Uploads the mesh when its version differs from the GPU's; false when it
-  // has nothing to draw.
+  // has nothing to draw. Primary device only.
   bool PrepareMesh(const Mesh& mesh);
+  // Compiles the material's program and uploads every texture it samples,
+  // so that drawing it later (on any device) changes nothing shared.
+  void PrepareMaterial(const Material& material, bool instanced = false);
+  // The vertex array of a prepared mesh in this device's context.
+  GLuint VertexArrayFor(const Mesh& mesh);
+  // Deletes vertex arrays of meshes this (secondary) device has not drawn
+  // for `frames` calls.
+  void ForgetUnusedVertexArrays(int frames);
   // Binds a target: null for the screen (of the given size).
   void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
   // True when the bound target keeps depth (the screen does).
@@ -122,7 +137,7 @@ class GraphicsDevice {
   // threads while the rest is still being handed over, instead of all of it
   // after the last draw. Cameras call it when they are done.
   void Flush();
-  static constexpr int kFlushTriangles = 6000;
+  static constexpr int kFlushTriangles = 12000;
 
   int drawCalls = 0;
   int triangles = 0;
@@ -145,6 +160,15 @@ class GraphicsDevice {
   Builds& BuildsFor(const Shader& shader);
   std::unordered_map<const Shader*, Builds> programs_;
   int trianglesSinceFlush_ = 0;
+  bool primary_ = true;
+  // A secondary device's vertex arrays, by the mesh handle's serial.
+  struct OwnVertexArray {
+    GLuint id = 0;
+    int lastUse = 0;
+  };
+  std::unordered_map<std::uint64_t, OwnVertexArray> vertexArrays_;
+  int vertexArrayClock_ = 0;
+  void MakeStreamBuffers();
   bool screenHasDepth_ = true;
   bool targetHasDepth_ = true;
   // Streamed batches rotate through several buffers, so that filling one

@@ -4,6 +4,7 @@
 #include "engine/render/render_pass.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,8 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_plan.h"
+#include "engine/render/drawing_thread.h"
 #include "engine/render/font.h"
 #include "engine/render/frustum.h"
 #include "engine/render/graphics_device.h"
@@ -36,16 +39,16 @@ std::uint8_t Byte(float v) {
   return std::uint8_t(v * 255.0f + 0.5f);
 }
 
-void DrawParticles(GraphicsDevice& device, ParticleSystem& ps, Material& material,
-                   const FrameUniforms& frame) {
-  if (ps.particleCount() == 0) return;
+// The particles as camera-facing quads, in world space.
+StreamedBatch ParticleQuads(ParticleSystem& ps, const FrameUniforms& frame) {
+  StreamedBatch batch;
   const Matrix4x4 invView = frame.view.inverse();
   const Vector3 right = invView.MultiplyVector(Vector3(1, 0, 0)).normalized();
   const Vector3 up = invView.MultiplyVector(Vector3(0, 1, 0)).normalized();
   const bool local = ps.main.simulationSpace == ParticleSystemSimulationSpace::Local;
   const Matrix4x4 toWorld = ps.transform()->localToWorldMatrix();
-  std::vector<GpuVertex> v;
-  std::vector<std::uint32_t> idx;
+  std::vector<GpuVertex>& v = batch.vertices;
+  std::vector<std::uint32_t>& idx = batch.indices;
   v.reserve(ps.particles().size() * 4);
   idx.reserve(ps.particles().size() * 6);
   for (const auto& p : ps.particles()) {
@@ -66,11 +69,13 @@ void DrawParticles(GraphicsDevice& device, ParticleSystem& ps, Material& materia
                    Byte(c.g), Byte(c.b), Byte(c.a)});
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  if (device.BeginDraw(material, Matrix4x4::identity, frame)) device.DrawStream(v, idx);
+  return batch;
 }
 
-void DrawText(GraphicsDevice& device, TextMesh& text, Material& material, const FrameUniforms& frame) {
-  if (text.text.empty()) return;
+// The text's glyph quads in the object's space.
+StreamedBatch TextQuads(TextMesh& text) {
+  StreamedBatch batch;
+  if (text.text.empty()) return batch;
   Font& font = Font::Default();
   constexpr float kLayoutSize = 64.0f;
   const float scale = text.lineHeight() / font.LineHeight(kLayoutSize);
@@ -91,8 +96,8 @@ void DrawText(GraphicsDevice& device, TextMesh& text, Material& material, const 
     font.AppendQuads(std::string_view(text.text).substr(l.begin, l.end - l.begin), kLayoutSize, text.bold,
                      x, float(i) * lineStep - ay, quads);
   }
-  std::vector<GpuVertex> v;
-  std::vector<std::uint32_t> idx;
+  std::vector<GpuVertex>& v = batch.vertices;
+  std::vector<std::uint32_t>& idx = batch.indices;
   const Color c = text.color;
   for (const auto& q : quads) {
     // Layout y runs down; the text faces -Z with +Y up.
@@ -104,12 +109,7 @@ void DrawText(GraphicsDevice& device, TextMesh& text, Material& material, const 
     v.push_back({x1, y1, 0, 0, 0, -1, q.u1, q.v1, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  material.SetMainTexture(nullptr);
-  if (device.BeginDraw(material, text.transform()->localToWorldMatrix(), frame)) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font.NativeHandle());
-    device.DrawStream(v, idx);
-  }
+  return batch;
 }
 
 Material& TextMaterial() {
@@ -117,41 +117,17 @@ Material& TextMaterial() {
   return *m;
 }
 
-void Clear(const Camera& camera) {
-  GLbitfield mask = 0;
+unsigned ClearMask(const Camera& camera) {
   switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: {
-      const Color c = camera.backgroundColor;
-      glClearColor(c.r, c.g, c.b, 1.0f);
-      mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-      break;
-    }
+    case CameraClearFlags::SolidColor:
+      return GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     case CameraClearFlags::Depth:
-      mask = GL_DEPTH_BUFFER_BIT;
-      break;
+      return GL_DEPTH_BUFFER_BIT;
     case CameraClearFlags::Nothing:
       break;
   }
-  if (mask) {
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(mask);
-  }
-}
-
-// The sky lies on the far plane and is depth tested: drawn after the opaque
-// objects it colours only what they left uncovered.
-void DrawSky(GraphicsDevice& device, const FrameUniforms& frame) {
-  static auto sky = Material::Create("Hidden/Sky");
-  sky->SetColor("_SkyColor", RenderSettings::skyColor);
-  sky->SetColor("_HorizonColor", RenderSettings::horizonColor);
-  sky->SetColor("_GroundColor", RenderSettings::groundColor);
-  if (Program* p = device.BeginDraw(*sky, Matrix4x4::identity, frame)) {
-    const Matrix4x4 inv = (frame.proj * frame.view).inverse();
-    if (const auto* u = p->Find("u_invViewProj")) glUniformMatrix4fv(u->location, 1, GL_FALSE, inv.data());
-    device.DrawFullscreen();
-  }
+  return 0;
 }
 
 int depthOfNesting = 0;
@@ -219,11 +195,13 @@ void RenderCameraNow(Camera& camera) {
     glScissor(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
     glEnable(GL_SCISSOR_TEST);
   }
-  Clear(camera);
-  // Without depth to test against, the sky goes first and the scene over it.
-  const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
-  const bool skyLast = sky && device->targetHasDepth();
-  if (sky && !skyLast) DrawSky(*device, frame);
+  DrawPlan plan;
+  plan.frame = frame;
+  plan.clearMask = ClearMask(camera);
+  plan.clearColor = camera.backgroundColor;
+  plan.sky = camera.clearFlags == CameraClearFlags::Skybox;
+  plan.skyLast = plan.sky && device->targetHasDepth();
+  if (plan.sky) PrepareSky(*device);
 
   std::vector<DrawItem> items;
   const Vector3 eye = frame.cameraPos;
@@ -240,6 +218,7 @@ void RenderCameraNow(Camera& camera) {
       DrawItem d;
       d.kind = kind;
       d.renderer = r;
+      d.bounds = visibleBounds[i];
       d.mesh = mesh;
       d.subMesh = subMesh;
       d.material = m;
@@ -269,52 +248,86 @@ void RenderCameraNow(Camera& camera) {
     d.distance = (ps->transform()->position() - eye).sqrMagnitude();
     items.push_back(d);
   }
-  const std::vector<DrawRun> runs = OrderForDrawing(items);
-
-  // The sky goes in once GL has been handed the first part of the opaque
-  // pass (the nearest and largest surfaces, the ground among them, which
-  // hide most of what it would cover): early enough that a software
-  // rasteriser draws it while the rest of the scene is handed over. It must
-  // come before anything that leaves no depth to hide behind (the blended
-  // queues, marks on the ground), which it would paint over.
-  bool skyDrawn = !skyLast;
-  const int flushesBefore = device->flushes;
-  std::vector<Matrix4x4> models;
-  for (const DrawRun& run : runs) {
+  // Everything the draws need is worked out, uploaded and compiled here, so
+  // that handing them to GL reads the scene and changes nothing.
+  for (const DrawRun& run : OrderForDrawing(items)) {
     const DrawItem& item = items[run.first];
-    if (!skyDrawn && (device->flushes > flushesBefore || item.queue >= kQueueFirstBlended ||
-                      !item.material->shader() || !item.material->shader()->desc().depthWrite)) {
-      DrawSky(*device, frame);
-      skyDrawn = true;
-    }
+    PlannedDraw d;
+    d.material = item.material;
+    d.needsSkyFirst = item.queue >= kQueueFirstBlended || !item.material->shader() ||
+                      !item.material->shader()->desc().depthWrite;
     switch (item.kind) {
-      case DrawItem::MeshPart: {
-        const Mesh& mesh = *item.mesh;
-        if (!device->PrepareMesh(mesh)) break;
-        if (run.count > 1 && item.material->shader() && device->SupportsInstancing(*item.material->shader())) {
-          models.clear();
-          for (size_t i = run.first; i < run.first + run.count; ++i)
-            models.push_back(items[i].renderer->transform()->localToWorldMatrix());
-          if (device->BeginDraw(*item.material, Matrix4x4::identity, frame, true))
-            device->DrawMeshInstances(mesh, item.subMesh, models);
-          break;
-        }
+      case DrawItem::MeshPart:
+        if (!device->PrepareMesh(*item.mesh)) continue;
+        d.mesh = item.mesh;
+        d.subMesh = item.subMesh;
+        d.firstCopy = plan.models.size();
+        d.copies = run.count;
+        d.instanced = run.count > 1 && item.material->shader() && device->SupportsInstancing(*item.material->shader());
         for (size_t i = run.first; i < run.first + run.count; ++i) {
-          const Matrix4x4 model = items[i].renderer->transform()->localToWorldMatrix();
-          if (device->BeginDraw(*item.material, model, frame)) device->DrawMesh(mesh, item.subMesh, &frustum, model);
+          plan.models.push_back(items[i].renderer->transform()->localToWorldMatrix());
+          plan.bounds.push_back(items[i].bounds);
         }
+        break;
+      case DrawItem::Particles:
+        d.kind = PlannedDraw::Stream;
+        d.stream = plan.streams.size();
+        plan.streams.push_back(ParticleQuads(*item.particles, frame));
+        break;
+      case DrawItem::Text: {
+        auto& text = static_cast<TextMesh&>(*item.renderer);
+        d.kind = PlannedDraw::Stream;
+        d.stream = plan.streams.size();
+        plan.streams.push_back(TextQuads(text));
+        d.model = text.transform()->localToWorldMatrix();
+        d.glyphTexture = Font::Default().NativeHandle();
+        item.material->SetMainTexture(nullptr);
         break;
       }
-      case DrawItem::Particles:
-        DrawParticles(*device, *item.particles, *item.material, frame);
-        break;
-      case DrawItem::Text:
-        DrawText(*device, static_cast<TextMesh&>(*item.renderer), *item.material, frame);
-        break;
     }
+    if (d.kind == PlannedDraw::Stream && plan.streams.back().indices.empty()) {
+      plan.streams.pop_back();
+      continue;
+    }
+    device->PrepareMaterial(*item.material, d.instanced);
+    plan.draws.push_back(d);
   }
 
-  if (!skyDrawn) DrawSky(*device, frame);
+  // The screen's camera may be drawn by two threads, a column each.
+  DrawingThread* helper = nullptr;
+  const bool wholeScreen = !intermediate && !camera.targetTexture && pr.x == 0 && pr.y == 0 &&
+                           int(pr.width) == screenW && int(pr.height) == screenH;
+  if (wholeScreen && depthOfNesting == 1 && (camera.clearFlags == CameraClearFlags::Skybox ||
+                                             camera.clearFlags == CameraClearFlags::SolidColor))
+    helper = system->drawingThread();
+  if (!helper) {
+    DrawPlanned(*device, plan, frustum);
+  } else {
+    const int split = system->NextSplitColumn(screenW);
+    const float cut = 2.0f * float(split) / float(screenW) - 1.0f;
+    const Matrix4x4 viewProj = frame.proj * frame.view;
+    helper->Begin(plan, Frustum::Columns(viewProj, cut, 1), screenW, screenH,
+                  Rect(float(split), 0, float(screenW - split), float(screenH)));
+    glScissor(0, 0, split, screenH);
+    const auto start = std::chrono::steady_clock::now();
+    DrawPlanned(*device, plan, Frustum::Columns(viewProj, -1, cut));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::shared_ptr<RenderTexture> right = helper->Finish();
+    // The right column is ready when its thread has handed it over and GL
+    // has drawn it; the cut moves until that is about when the left one
+    // has been handed over, so that the main thread hardly waits.
+    system->BalanceSplit(ms, helper->milliseconds);
+    device->drawCalls += helper->drawCalls;
+    device->triangles += helper->triangles;
+    device->flushes += helper->flushes;
+    system->mutableStats().splitCameras++;
+    if (right) {
+      static auto copy = Material::Create("Hidden/Blit");
+      copy->SetMainTexture(right);
+      glScissor(split, 0, screenW - split, screenH);
+      if (device->BeginDraw(*copy, Matrix4x4::identity, FrameUniforms{})) device->DrawFullscreen();
+    }
+  }
 
   if (intermediate) {
     // Each effect draws onward; the last one into the camera's real target.

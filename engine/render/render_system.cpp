@@ -5,13 +5,17 @@
 #include <cassert>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawing_thread.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/renderer.h"
@@ -69,15 +73,59 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
   };
   rendererName_ = str(GL_RENDERER);
   Log::Info("GL renderer: " + rendererName_ + " (" + str(GL_VERSION) + ")");
+  const bool software = rendererName_.find("llvmpipe") != std::string::npos ||
+                        rendererName_.find("softpipe") != std::string::npos ||
+                        rendererName_.find("SwiftShader") != std::string::npos;
+  // llvmpipe draws with a thread per core unless LP_NUM_THREADS says
+  // otherwise. Each context has threads of its own, and with few of them
+  // drawing the pixels, not setting up triangles, is what takes longest:
+  // then a second thread submitting only adds the copy of its column.
+  int rasterThreads = int(std::thread::hardware_concurrency());
+  if (const char* n = std::getenv("LP_NUM_THREADS")) rasterThreads = std::atoi(n);
+  splitDrawing_ = software && rasterThreads >= kSplitFromRasterThreads;
+  if (const char* v = std::getenv("GRIDRUSH_SPLIT_DRAWING")) {
+    if (std::string_view(v) == "0" || std::string_view(v) == "1")
+      splitDrawing_ = std::string_view(v) == "1";
+    else
+      Log::Warning(std::string("GRIDRUSH_SPLIT_DRAWING is 0 or 1, not '") + v + "': ignored");
+  }
+  if (splitDrawing_) Log::Info("The screen's camera is drawn by two threads, a column each");
 }
 
 RenderSystem::~RenderSystem() {
   if (pendingSwap_) window_.SwapBuffers();
+  drawingThread_.reset();
   device.reset();
   if (current == this) current = nullptr;
 }
 
 RenderSystem* RenderSystem::Current() { return current; }
+
+void RenderSystem::SetSplitDrawing(bool split) {
+  splitDrawing_ = split;
+  if (!split) drawingThread_.reset();
+}
+
+detail::DrawingThread* RenderSystem::drawingThread() {
+  if (!splitDrawing_ || drawingThreadFailed_) return nullptr;
+  if (!drawingThread_) {
+    drawingThread_ = detail::DrawingThread::Start(window_, *device);
+    drawingThreadFailed_ = !drawingThread_;
+  }
+  return drawingThread_.get();
+}
+
+int RenderSystem::NextSplitColumn(int screenWidth) {
+  return std::clamp(int(float(screenWidth) * splitFraction_ + 0.5f), 1, std::max(1, screenWidth - 1));
+}
+
+void RenderSystem::BalanceSplit(double leftMilliseconds, double rightMilliseconds) {
+  // Small steps: a frame's times are noisy, the scene changes slowly.
+  const double total = leftMilliseconds + rightMilliseconds;
+  if (total <= 0) return;
+  const double imbalance = (rightMilliseconds - leftMilliseconds) / total;
+  splitFraction_ = std::clamp(splitFraction_ + float(imbalance) * 0.05f, 0.2f, 0.8f);
+}
 
 void RenderSystem::Render() {
   // The previous frame is shown now, after this frame's game work, which

@@ -6,6 +6,7 @@
 // added after this system).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -13,6 +14,9 @@
 namespace engine {
 
 class Window;
+namespace detail {
+class DrawingThread;
+}
 
 class RenderSystem final : public System {
  public:
@@ -31,6 +35,24 @@ class RenderSystem final : public System {
   // Off: the frame is not shown at the end (benchmarks and tests that read pixels).
   void SetPresentEnabled(bool present) { present_ = present; }
 
+  // Whether the screen's camera is drawn by two threads, a column of the
+  // screen each (see DrawingThread). On by default with a software
+  // rasteriser that draws with kSplitFromRasterThreads threads or more,
+  // where the one thread setting up every triangle limits the frame rate;
+  // GRIDRUSH_SPLIT_DRAWING=0 or 1 decides otherwise. A camera drawn into a texture, through post effects, on part
+  // of the screen or over what is there is always drawn by one thread.
+  bool splitDrawing() const { return splitDrawing_; }
+  static constexpr int kSplitFromRasterThreads = 10;
+  void SetSplitDrawing(bool split);
+  // The drawing thread when drawing is split, started on first use; null
+  // otherwise (also when no second GL context could be had).
+  detail::DrawingThread* drawingThread();
+  // Where the next split frame cuts the screen (pixels from the left), and
+  // the milliseconds each side took to hand its column over: the cut moves
+  // towards the slower side's, so that both take about as long.
+  int NextSplitColumn(int screenWidth);
+  void BalanceSplit(double leftMilliseconds, double rightMilliseconds);
+
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;
@@ -38,6 +60,8 @@ class RenderSystem final : public System {
     // Times GL was let start on the frame's draws before its end (the
     // frame is handed over in parts; see GraphicsDevice::Flush).
     int flushes = 0;
+    // Cameras drawn by two threads (see splitDrawing).
+    int splitCameras = 0;
     // Wall-clock milliseconds spent handing the cameras to GL, and showing
     // the previous frame (which waits for GL to finish drawing it).
     double drawMilliseconds = 0;
@@ -55,6 +79,10 @@ class RenderSystem final : public System {
   friend class ScreenCapture;
   Window& window_;
   bool present_ = true;
+  bool splitDrawing_ = false;
+  bool drawingThreadFailed_ = false;
+  float splitFraction_ = 0.5f;
+  std::unique_ptr<detail::DrawingThread> drawingThread_;
   bool pendingSwap_ = false;
   Stats stats_;
   std::string rendererName_;

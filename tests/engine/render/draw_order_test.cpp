@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,6 +200,37 @@ TEST_F(DrawOrderTest, TheFrustumKeepsBoxesItMeetsAndDropsTheRest) {
   for (const auto& c : cases)
     EXPECT_EQ(frustum.Intersects(Bounds(c.centre, c.size)), c.seen)
         << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
+}
+
+TEST_F(DrawOrderTest, AColumnOfTheViewKeepsOnlyWhatLiesInIt) {
+  GameObject* o = GameObject::Create("Camera");
+  o->transform()->SetPosition({0, 0, -10});
+  auto* cam = o->AddComponent<Camera>();
+  const Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  // The screen cut a quarter from its left edge: x = -0.5 in clip space.
+  const detail::Frustum left = detail::Frustum::Columns(viewProj, -1, -0.5f);
+  const detail::Frustum right = detail::Frustum::Columns(viewProj, -0.5f, 1);
+  const detail::Frustum whole = detail::Frustum::FromMatrix(viewProj);
+  // 10 m ahead the view is about 2 * 10 * tan(30 deg) * aspect wide.
+  const float halfWidth = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f) * cam->aspect();
+  const struct {
+    float x;  // centre, as a fraction of the half width (-1 the left edge)
+    float size;
+    bool inLeft, inRight;
+  } cases[] = {
+      {-0.9f, 0.1f, true, false},  // near the left edge
+      {-0.6f, 0.1f, true, false},  // just left of the cut
+      {-0.4f, 0.1f, false, true},  // just right of it
+      {-0.5f, 0.4f, true, true},   // across it
+      {0.8f, 0.1f, false, true},   // far right
+      {-1.5f, 0.1f, false, false},  // off the screen on the left
+  };
+  for (const auto& c : cases) {
+    const Bounds box({c.x * halfWidth, 0, 0}, Vector3(c.size * halfWidth, 0.5f, 0.5f));
+    EXPECT_EQ(left.Intersects(box), c.inLeft) << c.x;
+    EXPECT_EQ(right.Intersects(box), c.inRight) << c.x;
+    EXPECT_EQ(whole.Intersects(box), c.inLeft || c.inRight) << c.x;
+  }
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class GlTest : public EngineTest {
     KeepGlDriverLoaded();
     render = std::make_unique<engine::RenderSystem>(*window);
     render->SetPresentEnabled(false);
+    // Tests count one thread's draws; drawing by two is tested on its own.
+    render->SetSplitDrawing(false);
     runtime.AddSystem(render.get());
   }
 

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -118,21 +119,22 @@ TEST_F(SceneDrawingTest, CopiesDrawnAsInstancesLookLikeCopiesDrawnOneByOne) {
   std::vector<MeshRenderer*> renderers;
   // Enough triangles for the frame to go to GL in several parts, so the
   // copies draw as several batches.
-  for (int i = 0; i < 30; ++i) {
+  const int copies = 3 * detail::GraphicsDevice::kFlushTriangles / sphere->triangleCount() + 1;
+  for (int i = 0; i < copies; ++i) {
     const Vector3 at(float(i % 6) * 2.2f - 5.5f, float(i % 3) * 0.5f, float(i / 6) * 2.5f);
     const Quaternion turn = Quaternion::Euler(float(i) * 11.0f, float(i) * 23.0f, 0);
     renderers.push_back(Solid(sphere, shared, at, {1.5f, 0.8f + 0.05f * float(i % 5), 1.2f}, turn));
   }
   const PixelBuffer together = DrawFrame();
   const RenderSystem::Stats batched = render->stats();
-  EXPECT_EQ(batched.triangles, 30 * sphere->triangleCount());
+  EXPECT_EQ(batched.triangles, copies * sphere->triangleCount());
   EXPECT_GE(batched.flushes, 3);
   EXPECT_LT(batched.drawCalls, 10);
 
   // Each with a material of its own: nothing gathers.
   for (MeshRenderer* r : renderers) r->material();
   const PixelBuffer alone = DrawFrame();
-  EXPECT_EQ(render->stats().drawCalls, 30);
+  EXPECT_EQ(render->stats().drawCalls, copies);
   EXPECT_LE(LargestDifference(together, alone), 1);
 }
 
