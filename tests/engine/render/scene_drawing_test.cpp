@@ -27,43 +27,8 @@ using testsupport::B;
 using testsupport::G;
 using testsupport::R;
 
-class SceneDrawingTest : public testsupport::GlTest {
+class SceneDrawingTest : public testsupport::SceneGlTest {
  protected:
-  void SetUp() override {
-    GlTest::SetUp();
-    RenderSettings::Reset();
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::Euler(40, -30, 0));
-    sun->AddComponent<Light>();
-  }
-
-  Camera* MakeCamera(Vector3 position, Vector3 lookAt) {
-    GameObject* o = GameObject::Create("Camera");
-    o->transform()->SetPosition(position);
-    o->transform()->LookAt(lookAt);
-    return o->AddComponent<Camera>();
-  }
-
-  MeshRenderer* Solid(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position,
-                      Vector3 scale = {1, 1, 1}, Quaternion rotation = Quaternion::identity) {
-    GameObject* o = GameObject::Create("Solid");
-    o->transform()->SetPosition(position);
-    o->transform()->SetRotation(rotation);
-    o->transform()->SetLocalScale(scale);
-    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::move(material));
-    return r;
-  }
-
-  // The largest difference of any channel of any pixel.
-  static int LargestDifference(const PixelBuffer& a, const PixelBuffer& b) {
-    if (a.rgba.size() != b.rgba.size()) return 256;
-    int most = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
-    return most;
-  }
-
   static bool Near(std::uint32_t p, std::uint32_t q, int tolerance = 2) {
     return std::abs(R(p) - R(q)) <= tolerance && std::abs(G(p) - G(q)) <= tolerance &&
            std::abs(B(p) - B(q)) <= tolerance;

@@ -26,34 +26,8 @@ namespace {
 
 using namespace engine;
 
-class SplitDrawingTest : public testsupport::GlTest {
+class SplitDrawingTest : public testsupport::SceneGlTest {
  protected:
-  void SetUp() override {
-    GlTest::SetUp();
-    RenderSettings::Reset();
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::Euler(40, -30, 0));
-    sun->AddComponent<Light>();
-  }
-
-  Camera* MakeCamera(Vector3 position, Vector3 lookAt) {
-    GameObject* o = GameObject::Create("Camera");
-    o->transform()->SetPosition(position);
-    o->transform()->LookAt(lookAt);
-    return o->AddComponent<Camera>();
-  }
-
-  MeshRenderer* Solid(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position,
-                      Vector3 scale = {1, 1, 1}) {
-    GameObject* o = GameObject::Create("Solid");
-    o->transform()->SetPosition(position);
-    o->transform()->SetLocalScale(scale);
-    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::move(material));
-    return r;
-  }
-
   // A frame drawn by one thread and then by two (a few frames, so that the
   // cut moves); the largest channel difference seen.
   int DifferenceBetweenOneAndTwoThreads() {
@@ -65,8 +39,7 @@ class SplitDrawingTest : public testsupport::GlTest {
     for (int frame = 0; frame < 4; ++frame) {
       const PixelBuffer two = DrawFrame();
       EXPECT_EQ(render->stats().splitCameras, 1);
-      if (two.rgba.size() != one.rgba.size()) return 256;
-      for (size_t i = 0; i < one.rgba.size(); ++i) most = std::max(most, std::abs(int(one.rgba[i]) - int(two.rgba[i])));
+      most = std::max(most, LargestDifference(one, two));
     }
     return most;
   }
