@@ -1,6 +1,7 @@
 // Drawing one camera: culling by layer and frustum, the callbacks, the
-// opaque pass front to back, the sky behind it, the transparent pass back to
-// front (particles and 3D text among it), and the post effects.
+// draws worked out into a plan (opaque front to back, the sky behind them,
+// blended back to front, particles and 3D text among them), the plan handed
+// to GL by one thread or, for the screen's camera, two, and the post effects.
 #include "engine/render/render_pass.h"
 
 #include <algorithm>
