@@ -145,8 +145,6 @@ void DrawingThread::Run() {
     device->drawCalls = device->triangles = device->flushes = 0;
     DrawPlanned(*device, plan, view);
     glDisable(GL_SCISSOR_TEST);
-    const double handedOver =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Done when GL has drawn it all, which this thread waits for, so that
     // the main thread finds the column finished.
     WaitAndDelete(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
@@ -154,7 +152,6 @@ void DrawingThread::Run() {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     lock.lock();
-    handOverMilliseconds = handedOver;
     drawCalls = device->drawCalls;
     triangles = device->triangles;
     flushes = device->flushes + 1;

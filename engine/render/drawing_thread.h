@@ -49,9 +49,7 @@ class DrawingThread {
   int drawCalls = 0;
   int triangles = 0;
   int flushes = 0;
-  // Milliseconds from the last Begin until this thread had handed its
-  // column to GL, and until GL had drawn it.
-  double handOverMilliseconds = 0;
+  // Milliseconds from taking the last job until GL had drawn its column.
   double milliseconds = 0;
 
  private:
