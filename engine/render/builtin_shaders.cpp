@@ -225,7 +225,7 @@ uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 void main() {
   float up = normalize(v_dir).y;
-  vec3 c = up >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(up, 0.0, 1.0), 0.6))
+  vec3 c = up >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, sqrt(clamp(up, 0.0, 1.0)))
                      : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-up * 4.0, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
 }

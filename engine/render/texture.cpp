@@ -18,7 +18,12 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   } else {
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // Bilinear reads the nearest mip level; trilinear blends the two
+    // nearest, at twice the texture reads (a software rasteriser feels it).
+    const GLint minify = !mipmaps ? GL_LINEAR
+                         : filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                           : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
 }

@@ -13,7 +13,10 @@
 
 namespace engine {
 
-enum class FilterMode { Point, Bilinear };
+// Point: nearest texel, no mip levels. Bilinear: four texels of the
+// nearest mip level. Trilinear: also blends between mip levels, which hides
+// where one level gives way to the next on surfaces seen at a slant.
+enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture {
