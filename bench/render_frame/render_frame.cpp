@@ -2,7 +2,9 @@
 // triangles, 100 particles and a HUD canvas full of texts, bars and a
 // minimap, drawn at 1280x720 and shown, as the game does every frame.
 // Prints frames per second and milliseconds per frame, as the renderer
-// draws by default and, when that is with two threads, with one.
+// draws by default and, when that is with two threads, with one. Frames
+// shown by the present thread count once they are handed to it; it shows
+// each of them, at most two frames behind.
 //
 //   bench_render_frame [--seconds S] [--warmup N]
 //
@@ -176,7 +178,7 @@ std::vector<Text*> BuildHud() {
 int main(int argc, char** argv) {
   UnderXvfbIfNeeded(argc, argv);
   double seconds = 3.0;
-  int warmup = 30;
+  int warmup = 120;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::atoi(argv[++i]);
@@ -229,14 +231,15 @@ int main(int argc, char** argv) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
       }
       std::printf(
-          "render_frame: %s: %dx%d, %s, llvmpipe threads %s: %d cameras (%d drawn by two threads), %d draw "
-          "calls, %d triangles (scene %d), 100 particles, %d interface vertices\n",
+          "render_frame: %s: %dx%d, %s, llvmpipe threads %s, frames shown by %s: %d cameras (%d drawn by two "
+          "threads), %d draw calls, %d triangles (scene %d), 100 particles, %d interface vertices\n",
           how, window->width(), window->height(), render.rendererName().c_str(), threads ? threads : "all",
+          render.presentThread() ? "a thread of their own" : "the main thread",
           render.stats().cameras, render.stats().splitCameras, render.stats().drawCalls, render.stats().triangles,
           triangles, ui.lastVertexCount());
       std::printf(
           "render_frame: %s: per frame %.2f ms handing the cameras to GL, %.2f ms starting GL's drawing, "
-          "%.2f ms showing the frame\n",
+          "%.2f ms waiting to show the frame\n",
           how, drawing / measured, flushing / measured, presenting / measured);
       std::printf("render_frame: %s: %d frames in %.2f s: %.1f fps, %.2f ms per frame\n", how, measured, elapsed,
                   double(measured) / elapsed, elapsed * 1000.0 / double(measured));

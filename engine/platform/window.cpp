@@ -226,9 +226,35 @@ std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error)
   return shared;
 }
 
+std::unique_ptr<SharedGlContext> Window::CreatePresentingContext(std::string& error) {
+  if (!sdl_) {
+    error = "there is no GL context to share";
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext context = SDL_GL_CreateContext(sdl_->window);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (!context) error = SDL_GetError();
+  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  if (!context) return nullptr;
+  std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
+  shared->window_ = sdl_->window;
+  shared->context_ = context;
+  shared->ownsWindow_ = false;
+  return shared;
+}
+
 SharedGlContext::~SharedGlContext() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  if (window_ && ownsWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+}
+
+void SharedGlContext::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+void SharedGlContext::SetVSync(VSyncMode mode) {
+  const int interval = mode == VSyncMode::Off ? 0 : (mode == VSyncMode::On ? 1 : -1);
+  if (SDL_GL_SetSwapInterval(interval) != 0 && mode == VSyncMode::Adaptive) SDL_GL_SetSwapInterval(1);
 }
 
 bool SharedGlContext::MakeCurrent() {

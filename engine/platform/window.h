@@ -45,10 +45,12 @@ struct WindowSettings {
 };
 
 // A second GL context sharing the window's GL objects (buffers, textures,
-// shader programs, render buffers), for drawing on another thread. It has a
-// hidden window of its own to be current with; it is made on the main
-// thread and then bound by the drawing thread, which owns it from then on.
-// Destroy it on the main thread after that thread has let it go.
+// shader programs, render buffers), for drawing on another thread. A
+// drawing context has a hidden window of its own to be current with; a
+// presenting context is current with the window itself and shows its
+// frames. It is made on the main thread and then bound by the other
+// thread, which owns it from then on. Destroy it on the main thread after
+// that thread has let it go.
 class SharedGlContext {
  public:
   ~SharedGlContext();
@@ -60,12 +62,17 @@ class SharedGlContext {
   // Unbinds whatever context the calling thread has and lets go of what
   // SDL keeps for the thread; the last call of a drawing thread.
   static void ReleaseCurrent();
+  // A presenting context only, on its thread: shows what it drew on the
+  // window, and sets how showing waits for the screen (see VSyncMode).
+  void SwapBuffers();
+  void SetVSync(VSyncMode mode);
 
  private:
   friend class Window;
   SharedGlContext() = default;
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
+  bool ownsWindow_ = true;
 };
 
 class Window {
@@ -117,6 +124,8 @@ class Window {
   // for a null window or when the driver refuses one (the reason goes to
   // `error`). The window's own context stays current on this thread.
   std::unique_ptr<SharedGlContext> CreateSharedContext(std::string& error);
+  // Likewise, a context to show this window's frames from another thread.
+  std::unique_ptr<SharedGlContext> CreatePresentingContext(std::string& error);
 
   // Shows the frame just drawn (no-op for a null window).
   void SwapBuffers();

@@ -358,7 +358,7 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int screenWidth, int scre
     glViewport(0, 0, target->width(), target->height());
     targetHasDepth_ = target->depth() > 0;
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
     glViewport(0, 0, screenWidth, screenHeight);
     targetHasDepth_ = screenHasDepth_;
   }

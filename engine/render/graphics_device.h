@@ -106,6 +106,10 @@ class GraphicsDevice {
   void ForgetUnusedVertexArrays(int frames);
   // Binds a target: null for the screen (of the given size).
   void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
+  // The framebuffer the screen's frame is drawn into: 0, the window's own,
+  // unless another thread shows the frames (see PresentThread).
+  GLuint screenFramebuffer() const { return screenFramebuffer_; }
+  void SetScreenFramebuffer(GLuint framebuffer) { screenFramebuffer_ = framebuffer; }
   // True when the bound target keeps depth (the screen does).
   bool targetHasDepth() const { return targetHasDepth_; }
   // Pipeline state for a shader (blending, depth, culling; mirrors swap faces).
@@ -169,6 +173,7 @@ class GraphicsDevice {
   std::unordered_map<std::uint64_t, OwnVertexArray> vertexArrays_;
   int vertexArrayClock_ = 0;
   void MakeStreamBuffers();
+  GLuint screenFramebuffer_ = 0;
   bool screenHasDepth_ = true;
   bool targetHasDepth_ = true;
   // Streamed batches rotate through several buffers, so that filling one

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/drawing_thread.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/present_thread.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
@@ -38,13 +39,14 @@ std::filesystem::path F12Path() {
   return ScreenCapture::directory() / (std::string(name) + "-" + std::to_string(ms) + ".png");
 }
 
+// Reads the screen's frame as drawn so far.
 PixelBuffer ReadBackbuffer(int width, int height) {
   PixelBuffer img;
   img.width = width;
   img.height = height;
   img.rgba.resize(size_t(width) * size_t(height) * 4);
   std::vector<std::uint8_t> rows(img.rgba.size());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, device->screenFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // GL reads bottom-up; images are stored top-down.
@@ -77,12 +79,13 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
                         rendererName_.find("softpipe") != std::string::npos ||
                         rendererName_.find("SwiftShader") != std::string::npos;
   // llvmpipe draws with a thread per core unless LP_NUM_THREADS says
-  // otherwise. Each context has threads of its own, and with few of them
-  // drawing the pixels, not setting up triangles, is what takes longest:
-  // then a second thread submitting only adds the copy of its column.
+  // otherwise; its contexts share them. With few of them drawing the
+  // pixels, not setting up triangles, is what takes longest: then a second
+  // thread submitting only adds the copy of its column.
   int rasterThreads = int(std::thread::hardware_concurrency());
   if (const char* n = std::getenv("LP_NUM_THREADS")) rasterThreads = std::atoi(n);
-  splitDrawing_ = software && rasterThreads >= kSplitFromRasterThreads;
+  const bool manyRasterThreads = software && rasterThreads >= kSplitFromRasterThreads;
+  splitDrawing_ = manyRasterThreads;
   if (const char* v = std::getenv("GRIDRUSH_SPLIT_DRAWING")) {
     if (std::string_view(v) == "0" || std::string_view(v) == "1")
       splitDrawing_ = std::string_view(v) == "1";
@@ -90,16 +93,44 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
       Log::Warning(std::string("GRIDRUSH_SPLIT_DRAWING is 0 or 1, not '") + v + "': ignored");
   }
   if (splitDrawing_) Log::Info("The screen's camera is drawn by two threads, a column each");
+  presentOnThread_ = manyRasterThreads;
+  if (const char* v = std::getenv("GRIDRUSH_PRESENT_THREAD")) {
+    if (std::string_view(v) == "0" || std::string_view(v) == "1")
+      presentOnThread_ = std::string_view(v) == "1";
+    else
+      Log::Warning(std::string("GRIDRUSH_PRESENT_THREAD is 0 or 1, not '") + v + "': ignored");
+  }
+  if (presentOnThread_) Log::Info("Frames are shown by a thread of their own");
 }
 
 RenderSystem::~RenderSystem() {
   if (pendingSwap_) window_.SwapBuffers();
+  presentThread_.reset();
   drawingThread_.reset();
   device.reset();
   if (current == this) current = nullptr;
 }
 
 RenderSystem* RenderSystem::Current() { return current; }
+
+unsigned RenderSystem::ScreenFramebuffer() { return current && device ? device->screenFramebuffer() : 0; }
+
+void RenderSystem::SetPresentThread(bool on) {
+  presentOnThread_ = on;
+  if (!on) {
+    presentThread_.reset();
+    device->SetScreenFramebuffer(0);
+  }
+}
+
+detail::PresentThread* RenderSystem::presentThread() {
+  if (!presentOnThread_ || presentThreadFailed_ || !present_) return nullptr;
+  if (!presentThread_) {
+    presentThread_ = detail::PresentThread::Start(window_);
+    presentThreadFailed_ = !presentThread_;
+  }
+  return presentThread_.get();
+}
 
 void RenderSystem::SetSplitDrawing(bool split) {
   splitDrawing_ = split;
@@ -130,9 +161,16 @@ void RenderSystem::BalanceSplit(double leftMilliseconds, double rightMillisecond
 void RenderSystem::Render() {
   // The previous frame is shown now, after this frame's game work, which
   // ran while GL was still drawing it.
+  // With the present thread, this waits only when the target to draw into
+  // is still being shown.
   const auto showStart = std::chrono::steady_clock::now();
   if (pendingSwap_) window_.SwapBuffers();
   pendingSwap_ = false;
+  GLuint screen = 0;
+  if (detail::PresentThread* presenter = presentThread())
+    if (RenderTexture* target = presenter->Target(window_.width(), window_.height()))
+      screen = target->Framebuffer();
+  device->SetScreenFramebuffer(screen);
   const double showMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - showStart).count();
   const auto start = std::chrono::steady_clock::now();
@@ -145,7 +183,7 @@ void RenderSystem::Render() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
   glViewport(0, 0, window_.width(), window_.height());
   std::vector<Camera*> cameras = Camera::allCameras();
   std::stable_sort(cameras.begin(), cameras.end(),
@@ -156,7 +194,7 @@ void RenderSystem::Render() {
   for (Camera* c : cameras)
     if (c->isActiveAndEnabled()) detail::RenderCameraNow(*c);
   Renderer::SetLastRenderedFrame(Time::frameCount());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
   glViewport(0, 0, window_.width(), window_.height());
   stats_.drawCalls = device->drawCalls;
   stats_.triangles = device->triangles;
@@ -176,10 +214,14 @@ void RenderSystem::EndFrame() {
   // Start GL drawing the frame now; it is shown at the next frame's render
   // (or when the renderer goes).
   const auto flushStart = std::chrono::steady_clock::now();
-  glFlush();
+  if (device->screenFramebuffer() && presentThread_) {
+    presentThread_->Present(window_.vsync());
+  } else {
+    glFlush();
+    pendingSwap_ = present_;
+  }
   stats_.flushMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - flushStart).count();
-  pendingSwap_ = present_;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The renderer in the frame loop: every frame it draws the enabled cameras by
 // depth, and at the end of the frame takes the screenshots asked for (F12
 // included) and lets GL draw the frame while the next frame's game code
-// runs; the frame is shown when the next frame's drawing begins. Needs a
+// runs; the frame is shown when the next frame's drawing begins, or by the
+// present thread as soon as it is drawn. Needs a
 // window with graphics. The interface draws between the two (UiSystem,
 // added after this system).
 #pragma once
@@ -16,6 +17,7 @@ namespace engine {
 class Window;
 namespace detail {
 class DrawingThread;
+class PresentThread;
 }
 
 class RenderSystem final : public System {
@@ -53,6 +55,23 @@ class RenderSystem final : public System {
   int NextSplitColumn(int screenWidth);
   void BalanceSplit(double leftMilliseconds, double rightMilliseconds);
 
+  // Whether frames are shown by a thread of their own (see PresentThread):
+  // on where drawing is split by default, where waiting for a frame to be
+  // drawn and copying it to the window would hold the main thread for a
+  // millisecond or more; with few raster threads the extra copy costs
+  // more than it saves. GRIDRUSH_PRESENT_THREAD=0 or 1 decides otherwise.
+  // Off, the frame goes to the window's own framebuffer and is shown at the
+  // start of the next frame's drawing.
+  bool presentsOnThread() const { return presentOnThread_; }
+  void SetPresentThread(bool on);
+  // The present thread when it is on, started on first use; null otherwise
+  // (also when frames are not shown or no second GL context could be had).
+  detail::PresentThread* presentThread();
+  // The GL framebuffer the screen's frame is drawn into (0, the window's,
+  // unless the present thread shows it), for whoever draws on the screen
+  // after the cameras; 0 without a renderer.
+  static unsigned ScreenFramebuffer();
+
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;
@@ -63,7 +82,8 @@ class RenderSystem final : public System {
     // Cameras drawn by two threads (see splitDrawing).
     int splitCameras = 0;
     // Wall-clock milliseconds spent handing the cameras to GL, and showing
-    // the previous frame (which waits for GL to finish drawing it).
+    // the previous frame (which waits for GL to finish drawing it; with
+    // the present thread, only for a target to draw into).
     double drawMilliseconds = 0;
     double presentMilliseconds = 0;
     double flushMilliseconds = 0;
@@ -83,6 +103,9 @@ class RenderSystem final : public System {
   bool drawingThreadFailed_ = false;
   float splitFraction_ = 0.5f;
   std::unique_ptr<detail::DrawingThread> drawingThread_;
+  bool presentOnThread_ = false;
+  bool presentThreadFailed_ = false;
+  std::unique_ptr<detail::PresentThread> presentThread_;
   bool pendingSwap_ = false;
   Stats stats_;
   std::string rendererName_;

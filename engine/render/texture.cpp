@@ -147,6 +147,9 @@ bool RenderTexture::Create() {
   if (detail::CurrentGpuGeneration() == 0) return false;
   gpu_ = detail::GpuHandle();
   gpu_.generation = detail::CurrentGpuGeneration();
+  // Made on first use, which may be while another target is bound.
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   glGenTextures(1, &gpu_.ids[0]);
   glBindTexture(GL_TEXTURE_2D, gpu_.ids[0]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -162,7 +165,7 @@ bool RenderTexture::Create() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu_.ids[2]);
   }
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
   if (!complete) {
     Log::Error("Render texture '" + name + "' could not be made (" + std::to_string(width_) + "x" +
                std::to_string(height_) + ")");

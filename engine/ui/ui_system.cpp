@@ -19,6 +19,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_events.h"
+#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -244,7 +245,7 @@ struct UiSystem::Drawing {
 
   void Draw(const std::vector<const ImDrawList*>& lists, int fbWidth, int fbHeight) {
     draws = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, RenderSystem::ScreenFramebuffer());
     glViewport(0, 0, fbWidth, fbHeight);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);

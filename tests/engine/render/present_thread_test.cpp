@@ -1,0 +1,162 @@
+// Frames shown by the present thread reach the window: what the X server
+// shows of it is the last frame drawn, also after the window changed size,
+// and a renderer that goes with a frame still on its way shows it first.
+// The present thread needs a real window, so the test runs itself again
+// under Xvfb and checks the window's pixels there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/present_thread.h"
+#include "engine/render/render_system.h"
+#include "tests/support/engine_fixture.h"
+
+// X's headers last: their macros (None, Bool, Status) would clash with names above.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace engine;
+
+constexpr const char* kUnderXvfb = "GRIDRUSH_PRESENT_TEST_UNDER_XVFB";
+
+struct Rgb {
+  int r, g, b;
+};
+
+// What X shows of the window at (x, y), top-left origin.
+Rgb Shown(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {-1, -1, -1};
+  XSync(info.info.x11.display, False);
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return {-1, -1, -1};
+  const unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+class PresentThreadTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    if (std::getenv(kUnderXvfb)) return;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  }
+
+  // Outside Xvfb: runs this test again under it; true when that run passed.
+  void RunUnderXvfb() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' env ASAN_OPTIONS=detect_leaks=0 " +
+                                std::string(kUnderXvfb) + "=1 " + self +
+                                " --gtest_filter=PresentThreadTest." + test + " 2>&1";
+    std::string output;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      while (size_t got = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, got);
+      const int status = pclose(p);
+      EXPECT_EQ(status, 0) << output;
+    } else {
+      FAIL() << "could not start xvfb-run";
+    }
+  }
+
+  void OpenWindow() {
+    unsetenv("SDL_VIDEODRIVER");
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    settings.vsync = VSyncMode::Off;
+    std::string error;
+    window = engine::Window::CreateSdl(settings, error);
+    ASSERT_TRUE(window) << error;
+    sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    render = std::make_unique<RenderSystem>(*window);
+    render->SetSplitDrawing(false);
+    render->SetPresentThread(true);
+    runtime.AddSystem(render.get());
+    GameObject* o = GameObject::Create("Camera");
+    camera = o->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+  }
+
+  void CloseWindow() {
+    if (render) runtime.RemoveSystem(render.get());
+    render.reset();
+    window.reset();
+  }
+
+  std::unique_ptr<engine::Window> window;
+  SDL_Window* sdl = nullptr;
+  std::unique_ptr<RenderSystem> render;
+  Camera* camera = nullptr;
+};
+
+TEST_F(PresentThreadTest, TheWindowShowsTheLastFrameDrawn) {
+  if (!std::getenv(kUnderXvfb)) return RunUnderXvfb();
+  OpenWindow();
+  ASSERT_NE(render->presentThread(), nullptr);
+
+  const Color colours[] = {Color::red, Color::green, Color::blue};
+  const Rgb expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (int i = 0; i < 3; ++i) {
+    camera->backgroundColor = colours[i];
+    runtime.Tick(1.0 / 60.0);
+    render->presentThread()->Flush();
+    const Rgb shown = Shown(sdl, 80, 60);
+    EXPECT_EQ(shown.r, expected[i].r) << "frame " << i;
+    EXPECT_EQ(shown.g, expected[i].g) << "frame " << i;
+    EXPECT_EQ(shown.b, expected[i].b) << "frame " << i;
+    EXPECT_LT(render->stats().presentMilliseconds, 1000.0);
+  }
+
+  // A new size: the frames drawn at it fill the window.
+  SDL_SetWindowSize(sdl, 240, 180);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (window->width() != 240 && std::chrono::steady_clock::now() < until) {
+    window->PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(window->width(), 240);
+  camera->backgroundColor = Color::white;
+  runtime.Tick(1.0 / 60.0);
+  camera->backgroundColor = Color::yellow;
+  runtime.Tick(1.0 / 60.0);
+  render->presentThread()->Flush();
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{235, 175}, std::pair{120, 90}}) {
+    const Rgb shown = Shown(sdl, x, y);
+    EXPECT_EQ(shown.r, 255) << x << "," << y;
+    EXPECT_GE(shown.g, 234) << x << "," << y;  // yellow: (1, 0.92, 0.016)
+    EXPECT_LE(shown.b, 5) << x << "," << y;
+  }
+
+  // The renderer goes right after handing a frame over: it is shown first.
+  camera->backgroundColor = Color::magenta;
+  runtime.Tick(1.0 / 60.0);
+  runtime.RemoveSystem(render.get());
+  render.reset();
+  const Rgb shown = Shown(sdl, 120, 90);
+  EXPECT_EQ(shown.r, 255);
+  EXPECT_EQ(shown.g, 0);
+  EXPECT_EQ(shown.b, 255);
+  CloseWindow();
+}
+
+}  // namespace
