@@ -2,7 +2,8 @@
 // triangles, 100 particles and a HUD canvas full of texts, bars and a
 // minimap, drawn at 1280x720 and shown, as the game does every frame.
 // Prints frames per second and milliseconds per frame, as the renderer
-// draws by default and, when that is with two threads, with one. Frames
+// draws by default and then, for comparison, with the screen's camera drawn
+// by two threads if it was by one, or the other way round. Frames
 // shown by the present thread count once they are handed to it; it shows
 // each of them, at most two frames behind.
 //
@@ -213,8 +214,8 @@ int main(int argc, char** argv) {
       runtime.Tick(1.0 / 60.0);
       ++frame;
     };
-    // As the renderer chose (two threads with llvmpipe on enough cores),
-    // then, for comparison, on one thread.
+    // As the renderer chose, then with the camera's drawing split the other
+    // way, for comparison.
     const char* threads = std::getenv("LP_NUM_THREADS");
     const auto measure = [&](const char* how) {
       for (int i = 0; i < warmup; ++i) tick();
@@ -244,11 +245,10 @@ int main(int argc, char** argv) {
       std::printf("render_frame: %s: %d frames in %.2f s: %.1f fps, %.2f ms per frame\n", how, measured, elapsed,
                   double(measured) / elapsed, elapsed * 1000.0 / double(measured));
     };
-    measure(render.splitDrawing() ? "two drawing threads" : "one drawing thread");
-    if (render.splitDrawing()) {
-      render.SetSplitDrawing(false);
-      measure("one drawing thread");
-    }
+    const auto how = [&] { return render.splitDrawing() ? "two drawing threads" : "one drawing thread"; };
+    measure(how());
+    render.SetSplitDrawing(!render.splitDrawing());
+    measure(how());
     runtime.RemoveSystem(&ui);
     runtime.RemoveSystem(&render);
     runtime.RemoveSystem(&platform);

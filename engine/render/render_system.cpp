@@ -80,26 +80,23 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
                         rendererName_.find("SwiftShader") != std::string::npos;
   // llvmpipe draws with a thread per core unless LP_NUM_THREADS says
   // otherwise; its contexts share them. With few of them drawing the
-  // pixels, not setting up triangles, is what takes longest: then a second
-  // thread submitting only adds the copy of its column.
+  // pixels, not setting up triangles, is what takes longest: then neither a
+  // second submitting thread nor the present thread's copy pays.
   int rasterThreads = int(std::thread::hardware_concurrency());
   if (const char* n = std::getenv("LP_NUM_THREADS")) rasterThreads = std::atoi(n);
-  const bool manyRasterThreads = software && rasterThreads >= kSplitFromRasterThreads;
-  splitDrawing_ = manyRasterThreads;
-  if (const char* v = std::getenv("GRIDRUSH_SPLIT_DRAWING")) {
-    if (std::string_view(v) == "0" || std::string_view(v) == "1")
-      splitDrawing_ = std::string_view(v) == "1";
-    else
-      Log::Warning(std::string("GRIDRUSH_SPLIT_DRAWING is 0 or 1, not '") + v + "': ignored");
-  }
+  const bool manyRasterThreads = software && rasterThreads >= kManyRasterThreads;
+  const auto choice = [](const char* name, bool byDefault) {
+    const char* v = std::getenv(name);
+    if (!v) return byDefault;
+    if (std::string_view(v) == "0" || std::string_view(v) == "1") return std::string_view(v) == "1";
+    Log::Warning(std::string(name) + " is 0 or 1, not '" + v + "': ignored");
+    return byDefault;
+  };
+  presentOnThread_ = choice("GRIDRUSH_PRESENT_THREAD", manyRasterThreads);
+  // With the present thread, one thread hands a frame over as fast as two
+  // do (the copy of the second one's column waits for the first's drawing).
+  splitDrawing_ = choice("GRIDRUSH_SPLIT_DRAWING", manyRasterThreads && !presentOnThread_);
   if (splitDrawing_) Log::Info("The screen's camera is drawn by two threads, a column each");
-  presentOnThread_ = manyRasterThreads;
-  if (const char* v = std::getenv("GRIDRUSH_PRESENT_THREAD")) {
-    if (std::string_view(v) == "0" || std::string_view(v) == "1")
-      presentOnThread_ = std::string_view(v) == "1";
-    else
-      Log::Warning(std::string("GRIDRUSH_PRESENT_THREAD is 0 or 1, not '") + v + "': ignored");
-  }
   if (presentOnThread_) Log::Info("Frames are shown by a thread of their own");
 }
 

@@ -37,14 +37,16 @@ class RenderSystem final : public System {
   // Off: the frame is not shown at the end (benchmarks and tests that read pixels).
   void SetPresentEnabled(bool present) { present_ = present; }
 
+  // A software rasteriser that draws with this many threads or more is
+  // limited by the one thread that sets up every triangle and shows frames.
+  static constexpr int kManyRasterThreads = 10;
   // Whether the screen's camera is drawn by two threads, a column of the
   // screen each (see DrawingThread). On by default with a software
-  // rasteriser that draws with kSplitFromRasterThreads threads or more,
-  // where the one thread setting up every triangle limits the frame rate;
-  // GRIDRUSH_SPLIT_DRAWING=0 or 1 decides otherwise. A camera drawn into a texture, through post effects, on part
+  // rasteriser drawing with kManyRasterThreads threads or more when frames
+  // are shown by the main thread; GRIDRUSH_SPLIT_DRAWING=0 or 1 decides
+  // otherwise. A camera drawn into a texture, through post effects, on part
   // of the screen or over what is there is always drawn by one thread.
   bool splitDrawing() const { return splitDrawing_; }
-  static constexpr int kSplitFromRasterThreads = 10;
   void SetSplitDrawing(bool split);
   // The drawing thread when drawing is split, started on first use; null
   // otherwise (also when no second GL context could be had).
@@ -56,10 +58,11 @@ class RenderSystem final : public System {
   void BalanceSplit(double leftMilliseconds, double rightMilliseconds);
 
   // Whether frames are shown by a thread of their own (see PresentThread):
-  // on where drawing is split by default, where waiting for a frame to be
+  // on by default with a software rasteriser drawing with
+  // kManyRasterThreads threads or more, where waiting for a frame to be
   // drawn and copying it to the window would hold the main thread for a
-  // millisecond or more; with few raster threads the extra copy costs
-  // more than it saves. GRIDRUSH_PRESENT_THREAD=0 or 1 decides otherwise.
+  // millisecond or more; with fewer the extra copy costs more than it
+  // saves. GRIDRUSH_PRESENT_THREAD=0 or 1 decides otherwise.
   // Off, the frame goes to the window's own framebuffer and is shown at the
   // start of the next frame's drawing.
   bool presentsOnThread() const { return presentOnThread_; }
