@@ -13,16 +13,8 @@
 namespace engine::detail {
 namespace {
 
-constexpr GLuint64 kWaitNanoseconds = 2'000'000'000ull;
 // A drawing thread's vertex arrays of meshes unused for this many frames go.
 constexpr int kForgetAfterFrames = 600;
-
-void WaitAndDelete(void* fence) {
-  if (!fence) return;
-  auto sync = static_cast<GLsync>(fence);
-  glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
-  glDeleteSync(sync);
-}
 
 }  // namespace
 
@@ -137,7 +129,7 @@ void DrawingThread::Run() {
       boundWidth = width;
       boundHeight = height;
     }
-    WaitAndDelete(ready);
+    WaitAndDeleteFence(ready);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);
@@ -147,7 +139,7 @@ void DrawingThread::Run() {
     glDisable(GL_SCISSOR_TEST);
     // Done when GL has drawn it all, which this thread waits for, so that
     // the main thread finds the column finished.
-    WaitAndDelete(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    WaitAndDeleteFence(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     device->ForgetUnusedVertexArrays(kForgetAfterFrames);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 

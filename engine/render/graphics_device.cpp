@@ -17,6 +17,8 @@ namespace {
 
 GraphicsDevice* current = nullptr;
 unsigned nextGeneration = 1;
+// Longer than any frame GL may still be drawing.
+constexpr GLuint64 kFenceWaitNanoseconds = 2'000'000'000ull;
 
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& shaderName) {
   GLuint s = glCreateShader(stage);
@@ -162,10 +164,13 @@ GraphicsDevice::~GraphicsDevice() {
 }
 
 GLuint GraphicsDevice::CompileProgram(const ShaderDesc& desc, bool mainTexture, bool instanced) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderPrelude(true, mainTexture, instanced) + desc.vertexSource,
-                           desc.name);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude(false, mainTexture, instanced) + desc.fragmentSource,
-                           desc.name);
+  return LinkProgram(ShaderPrelude(true, mainTexture, instanced) + desc.vertexSource,
+                     ShaderPrelude(false, mainTexture, instanced) + desc.fragmentSource, desc.name);
+}
+
+GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, const std::string& name) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -182,11 +187,18 @@ GLuint GraphicsDevice::CompileProgram(const ShaderDesc& desc, bool mainTexture, 
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    Log::Error("Shader '" + desc.name + "' does not link: " + log);
+    Log::Error("Shader '" + name + "' does not link: " + log);
     glDeleteProgram(p);
     return 0;
   }
   return p;
+}
+
+void WaitAndDeleteFence(void* fence) {
+  if (!fence) return;
+  auto sync = static_cast<GLsync>(fence);
+  glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+  glDeleteSync(sync);
 }
 
 GraphicsDevice::Builds& GraphicsDevice::BuildsFor(const Shader& shader) {

@@ -202,4 +202,11 @@ inline constexpr GLuint kInstanceNormalLocation = 8;
 // Registers the engine's own shaders (once).
 void RegisterBuiltinShaders();
 
+// Compiles and links a program from complete sources; 0 (with the reason
+// logged under `name`) when either stage does not compile or they do not link.
+GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, const std::string& name);
+// Waits until GL has done what came before the fence (a GLsync, of any
+// context sharing this one's objects; null waits for nothing) and deletes it.
+void WaitAndDeleteFence(void* fence);
+
 }  // namespace engine::detail

@@ -5,12 +5,11 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/texture.h"
 
 namespace engine::detail {
 namespace {
-
-constexpr GLuint64 kWaitNanoseconds = 2'000'000'000ull;
 
 // One triangle over the whole window; each pixel copies its texel.
 const char* kCopyVertex = R"(#version 300 es
@@ -26,29 +25,6 @@ out vec4 fragColor;
 void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
 )";
 
-GLuint CopyProgram() {
-  const auto stage = [](GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    return s;
-  };
-  GLuint vs = stage(GL_VERTEX_SHADER, kCopyVertex), fs = stage(GL_FRAGMENT_SHADER, kCopyFragment);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 }  // namespace
 
 std::unique_ptr<PresentThread> PresentThread::Start(Window& window) {
@@ -59,7 +35,6 @@ std::unique_ptr<PresentThread> PresentThread::Start(Window& window) {
     return nullptr;
   }
   std::unique_ptr<PresentThread> t(new PresentThread());
-  t->window_ = &window;
   t->context_ = std::move(context);
   t->vsync_ = window.vsync();
   t->thread_ = std::thread([p = t.get()] { p->Run(); });
@@ -127,7 +102,7 @@ void PresentThread::Flush() {
 
 void PresentThread::Run() {
   const bool ok = context_->MakeCurrent();
-  const GLuint program = ok ? CopyProgram() : 0;
+  const GLuint program = ok ? LinkProgram(kCopyVertex, kCopyFragment, "Present copy") : 0;
   {
     std::lock_guard lock(mutex_);
     started_ = program != 0;
@@ -154,7 +129,7 @@ void PresentThread::Run() {
     wake_.wait(lock, [&] { return stopping_ || queued_ >= 0; });
     if (stopping_ && queued_ < 0) break;
     const int index = queued_;
-    auto sync = static_cast<GLsync>(drawn_);
+    void* drawn = drawn_;
     const Frame frame = frames_[index];
     const VSyncMode wanted = vsync_;
     queued_ = -1;
@@ -167,8 +142,7 @@ void PresentThread::Run() {
       vsync = wanted;
       vsyncSet = true;
     }
-    glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
-    glDeleteSync(sync);
+    WaitAndDeleteFence(drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
     glActiveTexture(GL_TEXTURE0);
@@ -178,8 +152,7 @@ void PresentThread::Run() {
     GLsync copied = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     context_->SwapBuffers();
     // The target is free once the copy has read it.
-    glClientWaitSync(copied, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
-    glDeleteSync(copied);
+    WaitAndDeleteFence(copied);
 
     lock.lock();
     busy_[index] = false;

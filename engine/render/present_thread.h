@@ -50,7 +50,6 @@ class PresentThread {
   PresentThread() = default;
   void Run();
 
-  Window* window_ = nullptr;
   std::unique_ptr<SharedGlContext> context_;
   std::thread thread_;
   std::mutex mutex_;
