@@ -7,6 +7,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -85,17 +86,19 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
   int rasterThreads = int(std::thread::hardware_concurrency());
   if (const char* n = std::getenv("LP_NUM_THREADS")) rasterThreads = std::atoi(n);
   const bool manyRasterThreads = software && rasterThreads >= kManyRasterThreads;
-  const auto choice = [](const char* name, bool byDefault) {
+  const auto choice = [](const char* name) -> std::optional<bool> {
     const char* v = std::getenv(name);
-    if (!v) return byDefault;
+    if (!v) return std::nullopt;
     if (std::string_view(v) == "0" || std::string_view(v) == "1") return std::string_view(v) == "1";
     Log::Warning(std::string(name) + " is 0 or 1, not '" + v + "': ignored");
-    return byDefault;
+    return std::nullopt;
   };
-  presentOnThread_ = choice("GRIDRUSH_PRESENT_THREAD", manyRasterThreads);
+  presentOnThread_ = choice("GRIDRUSH_PRESENT_THREAD").value_or(manyRasterThreads);
   // With the present thread, one thread hands a frame over as fast as two
   // do (the copy of the second one's column waits for the first's drawing).
-  splitDrawing_ = choice("GRIDRUSH_SPLIT_DRAWING", manyRasterThreads && !presentOnThread_);
+  const std::optional<bool> split = choice("GRIDRUSH_SPLIT_DRAWING");
+  splitDrawing_ = split.value_or(manyRasterThreads && !presentOnThread_);
+  splitWithoutPresentThread_ = split.value_or(manyRasterThreads);
   if (splitDrawing_) Log::Info("The screen's camera is drawn by two threads, a column each");
   if (presentOnThread_) Log::Info("Frames are shown by a thread of their own");
 }
@@ -125,12 +128,17 @@ detail::PresentThread* RenderSystem::presentThread() {
   if (!presentThread_) {
     presentThread_ = detail::PresentThread::Start(window_);
     presentThreadFailed_ = !presentThread_;
+    if (presentThreadFailed_ && splitWithoutPresentThread_ && !splitDrawing_) {
+      splitDrawing_ = true;
+      Log::Info("The screen's camera is drawn by two threads, a column each");
+    }
   }
   return presentThread_.get();
 }
 
 void RenderSystem::SetSplitDrawing(bool split) {
   splitDrawing_ = split;
+  splitWithoutPresentThread_ = split;
   if (!split) drawingThread_.reset();
 }
 

@@ -108,6 +108,8 @@ class RenderSystem final : public System {
   std::unique_ptr<detail::DrawingThread> drawingThread_;
   bool presentOnThread_ = false;
   bool presentThreadFailed_ = false;
+  // Whether to split drawing should the present thread fail to start.
+  bool splitWithoutPresentThread_ = false;
   std::unique_ptr<detail::PresentThread> presentThread_;
   bool pendingSwap_ = false;
   Stats stats_;

@@ -2,7 +2,8 @@
 // shows of it is the last frame drawn, also after the window changed size,
 // and a renderer that goes with a frame still on its way shows it first.
 // The present thread needs a real window, so the test runs itself again
-// under Xvfb and checks the window's pixels there.
+// under Xvfb and checks the window's pixels there. Where no second context
+// can be current with the window, the main thread shows the frames.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/present_thread.h"
 #include "engine/render/render_system.h"
+#include "tests/engine/render/gl_test.h"
 #include "tests/support/engine_fixture.h"
 
 // X's headers last: their macros (None, Bool, Status) would clash with names above.
@@ -157,6 +159,27 @@ TEST_F(PresentThreadTest, TheWindowShowsTheLastFrameDrawn) {
   EXPECT_EQ(shown.g, 0);
   EXPECT_EQ(shown.b, 255);
   CloseWindow();
+}
+
+// SDL's offscreen driver (EGL) lets a window's surface be current on one
+// thread only, so the present thread cannot start there: frames are then
+// drawn into the window's own framebuffer and shown by the main thread.
+class PresentThreadFallbackTest : public testsupport::GlTest {};
+
+TEST_F(PresentThreadFallbackTest, WithoutASecondContextOnTheWindowTheMainThreadShowsFrames) {
+  render->SetPresentEnabled(true);
+  render->SetPresentThread(true);
+  GameObject* o = GameObject::Create("Camera");
+  auto* camera = o->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color::green;
+  const PixelBuffer frame = DrawFrame();
+  EXPECT_EQ(render->presentThread(), nullptr);
+  EXPECT_EQ(RenderSystem::ScreenFramebuffer(), 0u);
+  EXPECT_EQ(frame.PixelRGBA(160, 120), 0x00FF00FFu);
+  // Drawing stays on one thread, as the fixture asked.
+  EXPECT_FALSE(render->splitDrawing());
+  DrawFrame();  // shows the first, from the main thread
 }
 
 }  // namespace
