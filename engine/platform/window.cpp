@@ -95,6 +95,12 @@ struct Window::Sdl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Uint32 id = 0;
+  // A hidden window the context is current with while another context
+  // shows the frames (see SetContextAside); null until first asked for.
+  SDL_Window* aside = nullptr;
+  bool contextAside = false;
+  // Makes the window's own context current where it belongs now.
+  void MakeOwnCurrent() const { SDL_GL_MakeCurrent(contextAside ? aside : window, context); }
 };
 
 Window* Window::Current() { return current; }
@@ -190,6 +196,7 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowSettings& settings, std::s
 Window::~Window() {
   if (sdl_) {
     SDL_GL_DeleteContext(sdl_->context);
+    if (sdl_->aside) SDL_DestroyWindow(sdl_->aside);
     SDL_DestroyWindow(sdl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     detail::PendingInputEvents().clear();
@@ -206,7 +213,7 @@ std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error)
   }
   // The attributes of the window's own context are still set; the hidden
   // window takes the same kind of surface.
-  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  sdl_->MakeOwnCurrent();
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
   SDL_Window* hidden = SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -215,11 +222,11 @@ std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error)
   if (!context) {
     error = SDL_GetError();
     if (hidden) SDL_DestroyWindow(hidden);
-    SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+    sdl_->MakeOwnCurrent();
     return nullptr;
   }
   // Creating it made it current here; the window's context comes back.
-  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  sdl_->MakeOwnCurrent();
   std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
   shared->window_ = hidden;
   shared->context_ = context;
@@ -231,18 +238,37 @@ std::unique_ptr<SharedGlContext> Window::CreatePresentingContext(std::string& er
     error = "there is no GL context to share";
     return nullptr;
   }
-  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  sdl_->MakeOwnCurrent();
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
   SDL_GLContext context = SDL_GL_CreateContext(sdl_->window);
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   if (!context) error = SDL_GetError();
-  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  sdl_->MakeOwnCurrent();
   if (!context) return nullptr;
   std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
   shared->window_ = sdl_->window;
   shared->context_ = context;
   shared->ownsWindow_ = false;
   return shared;
+}
+
+bool Window::SetContextAside(bool aside) {
+  if (!sdl_) return false;
+  if (aside && !sdl_->aside) {
+    sdl_->aside = SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!sdl_->aside) {
+      Log::Warning(std::string("The window's GL context cannot be set aside: ") + SDL_GetError());
+      return false;
+    }
+  }
+  if (SDL_GL_MakeCurrent(aside ? sdl_->aside : sdl_->window, sdl_->context) != 0) {
+    Log::Warning(std::string("The window's GL context cannot be moved: ") + SDL_GetError());
+    sdl_->MakeOwnCurrent();
+    return false;
+  }
+  sdl_->contextAside = aside;
+  return true;
 }
 
 SharedGlContext::~SharedGlContext() {

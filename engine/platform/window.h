@@ -126,6 +126,11 @@ class Window {
   std::unique_ptr<SharedGlContext> CreateSharedContext(std::string& error);
   // Likewise, a context to show this window's frames from another thread.
   std::unique_ptr<SharedGlContext> CreatePresentingContext(std::string& error);
+  // While a presenting context shows the frames, the window's own context
+  // is best current with a hidden window of its own, so that only one
+  // context at a time uses the window's surface; its framebuffer 0 is then
+  // that hidden window's. False (logged) when SDL refuses; it stays as it was.
+  bool SetContextAside(bool aside);
 
   // Shows the frame just drawn (no-op for a null window).
   void SwapBuffers();

@@ -527,7 +527,8 @@ int GraphicsDevice::DrawMeshInstances(const Mesh& mesh, int subMesh, const std::
     // Up to the copy that makes the next flush due (one at least), so that
     // GL can start on them while the rest is handed over.
     const int due = kFlushTriangles - trianglesSinceFlush_;
-    const size_t room = size_t(std::max(1, (due + perInstance - 1) / std::max(1, perInstance)));
+    const size_t room = !flushWhileDrawing_ ? models.size()
+                                            : size_t(std::max(1, (due + perInstance - 1) / std::max(1, perInstance)));
     const size_t n = std::min(room, models.size() - from);
     instanceData_.resize(n * kInstanceFloats);
     for (size_t i = 0; i < n; ++i) {
@@ -565,7 +566,7 @@ void GraphicsDevice::Drew(int triangleCount) {
   ++drawCalls;
   triangles += triangleCount;
   trianglesSinceFlush_ += triangleCount;
-  if (trianglesSinceFlush_ >= kFlushTriangles) Flush();
+  if (flushWhileDrawing_ && trianglesSinceFlush_ >= kFlushTriangles) Flush();
 }
 
 void GraphicsDevice::Flush() {

@@ -142,6 +142,11 @@ class GraphicsDevice {
   // after the last draw. Cameras call it when they are done.
   void Flush();
   static constexpr int kFlushTriangles = 12000;
+  // Off, draws never flush by themselves, only cameras do. The renderer
+  // turns it off while the present thread shows the frames: the next
+  // frame's handing over then overlaps this one's drawing anyway, and each
+  // flush wakes every one of the rasteriser's threads.
+  void SetFlushWhileDrawing(bool on) { flushWhileDrawing_ = on; }
 
   int drawCalls = 0;
   int triangles = 0;
@@ -174,6 +179,7 @@ class GraphicsDevice {
   int vertexArrayClock_ = 0;
   void MakeStreamBuffers();
   GLuint screenFramebuffer_ = 0;
+  bool flushWhileDrawing_ = true;
   bool screenHasDepth_ = true;
   bool targetHasDepth_ = true;
   // Streamed batches rotate through several buffers, so that filling one

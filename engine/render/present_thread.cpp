@@ -34,7 +34,10 @@ std::unique_ptr<PresentThread> PresentThread::Start(Window& window) {
     Log::Warning("Frames are shown by the main thread: no second GL context on the window (" + error + ")");
     return nullptr;
   }
+  // The window's surface is the present thread's alone from now on.
+  if (!window.SetContextAside(true)) return nullptr;
   std::unique_ptr<PresentThread> t(new PresentThread());
+  t->window_ = &window;
   t->context_ = std::move(context);
   t->vsync_ = window.vsync();
   t->thread_ = std::thread([p = t.get()] { p->Run(); });
@@ -60,6 +63,8 @@ PresentThread::~PresentThread() {
     thread_.join();
   }
   context_.reset();
+  // The window's own context takes the window back.
+  if (window_) window_->SetContextAside(false);
 }
 
 RenderTexture* PresentThread::Target(int width, int height) {

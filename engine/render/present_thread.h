@@ -50,6 +50,7 @@ class PresentThread {
   PresentThread() = default;
   void Run();
 
+  Window* window_ = nullptr;
   std::unique_ptr<SharedGlContext> context_;
   std::thread thread_;
   std::mutex mutex_;

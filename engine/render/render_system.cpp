@@ -115,6 +115,14 @@ RenderSystem* RenderSystem::Current() { return current; }
 
 unsigned RenderSystem::ScreenFramebuffer() { return current && device ? device->screenFramebuffer() : 0; }
 
+void RenderSystem::SetPresentEnabled(bool present) {
+  present_ = present;
+  if (!present) {
+    presentThread_.reset();
+    device->SetScreenFramebuffer(0);
+  }
+}
+
 void RenderSystem::SetPresentThread(bool on) {
   presentOnThread_ = on;
   if (!on) {
@@ -176,6 +184,7 @@ void RenderSystem::Render() {
     if (RenderTexture* target = presenter->Target(window_.width(), window_.height()))
       screen = target->Framebuffer();
   device->SetScreenFramebuffer(screen);
+  device->SetFlushWhileDrawing(screen == 0);
   const double showMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - showStart).count();
   const auto start = std::chrono::steady_clock::now();

@@ -35,7 +35,7 @@ class RenderSystem final : public System {
   static RenderSystem* Current();
 
   // Off: the frame is not shown at the end (benchmarks and tests that read pixels).
-  void SetPresentEnabled(bool present) { present_ = present; }
+  void SetPresentEnabled(bool present);
 
   // A software rasteriser that draws with this many threads or more is
   // limited by the one thread that sets up every triangle and shows frames.

@@ -2,8 +2,7 @@
 // shows of it is the last frame drawn, also after the window changed size,
 // and a renderer that goes with a frame still on its way shows it first.
 // The present thread needs a real window, so the test runs itself again
-// under Xvfb and checks the window's pixels there. Where no second context
-// can be current with the window, the main thread shows the frames.
+// under Xvfb and checks the window's pixels there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -161,25 +160,33 @@ TEST_F(PresentThreadTest, TheWindowShowsTheLastFrameDrawn) {
   CloseWindow();
 }
 
-// SDL's offscreen driver (EGL) lets a window's surface be current on one
-// thread only, so the present thread cannot start there: frames are then
-// drawn into the window's own framebuffer and shown by the main thread.
-class PresentThreadFallbackTest : public testsupport::GlTest {};
+// On SDL's offscreen driver (EGL) too: the frame is drawn into the present
+// thread's target while it runs, and with it turned off the window's own
+// context draws into the window's framebuffer again, not the hidden one it
+// was current with meanwhile.
+class PresentThreadOffscreenTest : public testsupport::GlTest {};
 
-TEST_F(PresentThreadFallbackTest, WithoutASecondContextOnTheWindowTheMainThreadShowsFrames) {
+TEST_F(PresentThreadOffscreenTest, FramesAreDrawnWithAndWithoutThePresentThread) {
   render->SetPresentEnabled(true);
   render->SetPresentThread(true);
   GameObject* o = GameObject::Create("Camera");
   auto* camera = o->AddComponent<Camera>();
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color::green;
-  const PixelBuffer frame = DrawFrame();
-  EXPECT_EQ(render->presentThread(), nullptr);
-  EXPECT_EQ(RenderSystem::ScreenFramebuffer(), 0u);
+  PixelBuffer frame = DrawFrame();
+  ASSERT_NE(render->presentThread(), nullptr);
+  EXPECT_NE(RenderSystem::ScreenFramebuffer(), 0u);
   EXPECT_EQ(frame.PixelRGBA(160, 120), 0x00FF00FFu);
   // Drawing stays on one thread, as the fixture asked.
   EXPECT_FALSE(render->splitDrawing());
-  DrawFrame();  // shows the first, from the main thread
+
+  render->SetPresentThread(false);
+  camera->backgroundColor = Color::blue;
+  frame = DrawFrame();
+  EXPECT_EQ(RenderSystem::ScreenFramebuffer(), 0u);
+  ASSERT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.PixelRGBA(160, 120), 0x0000FFFFu);
+  EXPECT_EQ(frame.PixelRGBA(319, 239), 0x0000FFFFu);
 }
 
 }  // namespace
