@@ -117,31 +117,33 @@ unsigned RenderSystem::ScreenFramebuffer() { return current && device ? device->
 
 void RenderSystem::SetPresentEnabled(bool present) {
   present_ = present;
-  if (!present) {
-    presentThread_.reset();
-    device->SetScreenFramebuffer(0);
-  }
+  if (!present) StopPresentThread(false);
 }
 
 void RenderSystem::SetPresentThread(bool on) {
   presentOnThread_ = on;
-  if (!on) {
-    presentThread_.reset();
-    device->SetScreenFramebuffer(0);
-  }
+  if (!on) StopPresentThread(false);
 }
 
 detail::PresentThread* RenderSystem::presentThread() {
   if (!presentOnThread_ || presentThreadFailed_ || !present_) return nullptr;
   if (!presentThread_) {
     presentThread_ = detail::PresentThread::Start(window_);
-    presentThreadFailed_ = !presentThread_;
-    if (presentThreadFailed_ && splitWithoutPresentThread_ && !splitDrawing_) {
-      splitDrawing_ = true;
-      Log::Info("The screen's camera is drawn by two threads, a column each");
-    }
+    if (!presentThread_) StopPresentThread(true);
   }
   return presentThread_.get();
+}
+
+void RenderSystem::StopPresentThread(bool failed) {
+  presentThread_.reset();
+  device->SetScreenFramebuffer(0);
+  if (!failed) return;
+  // For good: the main thread shows the frames, drawing split as it would be then.
+  presentThreadFailed_ = true;
+  if (splitWithoutPresentThread_ && !splitDrawing_) {
+    splitDrawing_ = true;
+    Log::Info("The screen's camera is drawn by two threads, a column each");
+  }
 }
 
 void RenderSystem::SetSplitDrawing(bool split) {
@@ -180,9 +182,15 @@ void RenderSystem::Render() {
   if (pendingSwap_) window_.SwapBuffers();
   pendingSwap_ = false;
   GLuint screen = 0;
-  if (detail::PresentThread* presenter = presentThread())
-    if (RenderTexture* target = presenter->Target(window_.width(), window_.height()))
+  if (detail::PresentThread* presenter = presentThread()) {
+    if (RenderTexture* target = presenter->Target(window_.width(), window_.height())) {
       screen = target->Framebuffer();
+    } else {
+      // No target to draw into: the window goes back to the main thread.
+      Log::Warning("Frames are shown by the main thread: no frame target could be made");
+      StopPresentThread(true);
+    }
+  }
   device->SetScreenFramebuffer(screen);
   device->SetFlushWhileDrawing(screen == 0);
   const double showMilliseconds =

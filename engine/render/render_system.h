@@ -100,6 +100,8 @@ class RenderSystem final : public System {
 
  private:
   friend class ScreenCapture;
+  // Ends the present thread; `failed`, for good, as if it never started.
+  void StopPresentThread(bool failed);
   Window& window_;
   bool present_ = true;
   bool splitDrawing_ = false;
