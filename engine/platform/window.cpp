@@ -101,7 +101,31 @@ struct Window::Sdl {
   bool contextAside = false;
   // Makes the window's own context current where it belongs now.
   void MakeOwnCurrent() const { SDL_GL_MakeCurrent(contextAside ? aside : window, context); }
+  // A context sharing the own context's objects, to be current with
+  // `surface`; null with SDL's reason in `error`. The own context stays current.
+  SDL_GLContext ShareOn(SDL_Window* surface, std::string& error) const {
+    // The attributes of the own context are still set: the new one is of
+    // the same kind.
+    MakeOwnCurrent();
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext shared = SDL_GL_CreateContext(surface);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!shared) error = SDL_GetError();
+    // Creating it made it current here; the own context comes back.
+    MakeOwnCurrent();
+    return shared;
+  }
 };
+
+namespace {
+
+// A window that is never shown, for a GL context to be current with.
+SDL_Window* HiddenGlWindow() {
+  return SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+}  // namespace
 
 Window* Window::Current() { return current; }
 
@@ -211,22 +235,16 @@ std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error)
     error = "there is no GL context to share";
     return nullptr;
   }
-  // The attributes of the window's own context are still set; the hidden
-  // window takes the same kind of surface.
-  sdl_->MakeOwnCurrent();
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-  SDL_Window* hidden = SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  if (!context) {
+  SDL_Window* hidden = HiddenGlWindow();
+  if (!hidden) {
     error = SDL_GetError();
-    if (hidden) SDL_DestroyWindow(hidden);
-    sdl_->MakeOwnCurrent();
     return nullptr;
   }
-  // Creating it made it current here; the window's context comes back.
-  sdl_->MakeOwnCurrent();
+  SDL_GLContext context = sdl_->ShareOn(hidden, error);
+  if (!context) {
+    SDL_DestroyWindow(hidden);
+    return nullptr;
+  }
   std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
   shared->window_ = hidden;
   shared->context_ = context;
@@ -238,12 +256,7 @@ std::unique_ptr<SharedGlContext> Window::CreatePresentingContext(std::string& er
     error = "there is no GL context to share";
     return nullptr;
   }
-  sdl_->MakeOwnCurrent();
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-  SDL_GLContext context = SDL_GL_CreateContext(sdl_->window);
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  if (!context) error = SDL_GetError();
-  sdl_->MakeOwnCurrent();
+  SDL_GLContext context = sdl_->ShareOn(sdl_->window, error);
   if (!context) return nullptr;
   std::unique_ptr<SharedGlContext> shared(new SharedGlContext());
   shared->window_ = sdl_->window;
@@ -255,8 +268,7 @@ std::unique_ptr<SharedGlContext> Window::CreatePresentingContext(std::string& er
 bool Window::SetContextAside(bool aside) {
   if (!sdl_) return false;
   if (aside && !sdl_->aside) {
-    sdl_->aside = SDL_CreateWindow("Grid Rush drawing", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    sdl_->aside = HiddenGlWindow();
     if (!sdl_->aside) {
       Log::Warning(std::string("The window's GL context cannot be set aside: ") + SDL_GetError());
       return false;
