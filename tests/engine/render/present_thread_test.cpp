@@ -15,10 +15,15 @@
 #include <thread>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/present_thread.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "tests/engine/render/gl_test.h"
 #include "tests/support/engine_fixture.h"
 
@@ -187,6 +192,36 @@ TEST_F(PresentThreadOffscreenTest, FramesAreDrawnWithAndWithoutThePresentThread)
   ASSERT_EQ(frame.width, 320);
   EXPECT_EQ(frame.PixelRGBA(160, 120), 0x0000FFFFu);
   EXPECT_EQ(frame.PixelRGBA(319, 239), 0x0000FFFFu);
+}
+
+// With the present thread, a frame goes to GL in one part per camera: the
+// next frame's handing over overlaps its drawing anyway. Without it, in
+// parts of a few thousand triangles, so that GL starts drawing early.
+TEST_F(PresentThreadOffscreenTest, DrawsFlushMidCameraOnlyWithoutThePresentThread) {
+  GameObject* c = GameObject::Create("Camera");
+  c->transform()->SetPosition({0, 6, -14});
+  c->transform()->LookAt(Vector3(0, 0, 4));
+  c->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+  auto material = Material::Create("Standard", Color(0.9f, 0.5f, 0.2f));
+  auto sphere = Primitives::Sphere();
+  const int copies = 3 * detail::GraphicsDevice::kFlushTriangles / sphere->triangleCount() + 1;
+  for (int i = 0; i < copies; ++i) {
+    GameObject* o = GameObject::Create("Solid");
+    o->transform()->SetPosition({float(i % 6) * 2.2f - 5.5f, float(i % 3) * 0.5f, float(i / 6) * 2.5f});
+    o->AddComponent<MeshFilter>()->sharedMesh = sphere;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  }
+  render->SetPresentEnabled(true);
+  render->SetPresentThread(true);
+  DrawFrame();
+  ASSERT_NE(render->presentThread(), nullptr);
+  EXPECT_EQ(render->stats().triangles, copies * sphere->triangleCount());
+  EXPECT_EQ(render->stats().flushes, 1);
+
+  render->SetPresentThread(false);
+  DrawFrame();
+  EXPECT_EQ(render->stats().triangles, copies * sphere->triangleCount());
+  EXPECT_GE(render->stats().flushes, 3);
 }
 
 }  // namespace
