@@ -18,6 +18,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/render_events.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -68,20 +69,6 @@ in vec4 v_color;
 out vec4 fragColor;
 void main() { fragColor = v_color * texture(u_texture, v_uv); }
 )";
-
-GLuint Compile(GLenum stage, const char* source) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-    Log::Error(std::string("The interface shader does not compile: ") + log);
-  }
-  return s;
-}
 
 // Writes the interface's triangles into ImGui draw lists (y flipped to
 // ImGui's top-left origin). Elements are gathered by texture where the
@@ -285,13 +272,7 @@ UiSystem::UiSystem(Window& window) : drawing_(std::make_unique<Drawing>()) {
   io.FontDefault = font.FaceFor(16.0f, false);
   font.NativeHandle();
 
-  d.program = glCreateProgram();
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  d.program = detail::LinkProgram(kVertex, kFragment, "Interface");
   d.projLocation = glGetUniformLocation(d.program, "u_proj");
   d.textureLocation = glGetUniformLocation(d.program, "u_texture");
   for (int i = 0; i < Drawing::kBuffers; ++i) {
