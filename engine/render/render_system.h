@@ -65,7 +65,6 @@ class RenderSystem final : public System {
   // saves. GRIDRUSH_PRESENT_THREAD=0 or 1 decides otherwise.
   // Off, the frame goes to the window's own framebuffer and is shown at the
   // start of the next frame's drawing.
-  bool presentsOnThread() const { return presentOnThread_; }
   void SetPresentThread(bool on);
   // The present thread when it is on, started on first use; null otherwise
   // (also when frames are not shown or no second GL context could be had).

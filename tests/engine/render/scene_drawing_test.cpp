@@ -57,6 +57,29 @@ TEST_F(SceneDrawingTest, TheSkyFillsWhatTheSceneLeavesUncovered) {
   EXPECT_TRUE(Near(frame.PixelRGBA(20, 120), sky.PixelRGBA(20, 120)));
 }
 
+TEST_F(SceneDrawingTest, ARenderTextureMadeWhileACameraDrawsIntoAnotherKeepsThatCamerasTarget) {
+  // The inner camera draws into a texture and shows another that was never
+  // used before, so it is made while the inner camera's target is bound.
+  Camera* inner = MakeCamera({100, 0, -5}, {100, 0, 0});
+  inner->depth = -1;
+  inner->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+  inner->clearFlags = CameraClearFlags::SolidColor;
+  inner->backgroundColor = Color::blue;
+  auto fresh = Material::Create("Unlit/Texture");
+  fresh->SetMainTexture(std::make_shared<RenderTexture>(8, 8, 0));
+  Solid(Primitives::Quad(), fresh, {100, 0, 0}, {1, 1, 1});
+  Camera* main = MakeCamera({0, 0, -5}, {0, 0, 0});
+  main->clearFlags = CameraClearFlags::SolidColor;
+  main->backgroundColor = Color::red;
+  auto screen = Material::Create("Unlit/Texture");
+  screen->SetMainTexture(inner->targetTexture);
+  Solid(Primitives::Quad(), screen, {0, 0, 0}, {4, 4, 1});
+  const PixelBuffer frame = DrawFrame();
+  // The quad shows the inner camera's blue around the small quad.
+  EXPECT_TRUE(Near(frame.PixelRGBA(100, 120), 0x0000FFFF, 12)) << std::hex << frame.PixelRGBA(100, 120);
+  EXPECT_TRUE(Near(frame.PixelRGBA(10, 10), 0xFF0000FF, 12));
+}
+
 TEST_F(SceneDrawingTest, WithoutDepthTheSkyGoesFirstAndTheSceneOverIt) {
   // A camera drawing into a texture that keeps no depth; the main camera
   // shows that texture on a quad.
