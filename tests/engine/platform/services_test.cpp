@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -42,15 +43,27 @@ class ServicesTest : public ::testing::Test {
 };
 
 TEST_F(ServicesTest, OnlyWebAddressesAreOpenedAndThenExactlyAsGiven) {
-  // A recorder in place of the browser: it writes its arguments, one a line.
+  // A recorder in place of the browser: each run writes its arguments, one a
+  // line, to a file of its own named by its process id, and renames it into
+  // place only once complete. The openers run side by side, so which finishes
+  // first is left open.
   const fs::path recorder = dir / "opener.sh";
-  const fs::path record = dir / "opened.txt";
   {
     std::ofstream s(recorder);
-    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record.string() << "'; done\n";
+    s << "#!/bin/sh\nf='" << (dir / "opened.").string() << "'$$\n"
+      << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$f.part\"; done\nmv \"$f.part\" \"$f\"\n";
   }
   fs::permissions(recorder, fs::perms::owner_all);
   Platform::SetUrlOpener({recorder.string()});
+  // What each finished run was given, in no particular order.
+  const auto records = [&] {
+    std::multiset<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("opened.", 0) == 0 && e.path().extension() != ".part") found.insert(ReadFile(e.path()));
+    }
+    return found;
+  };
 
   LogCapture log;
   for (const char* bad : {"ftp://example.com", "javascript:alert(1)", "file:///etc/passwd", "http://",
@@ -59,15 +72,19 @@ TEST_F(ServicesTest, OnlyWebAddressesAreOpenedAndThenExactlyAsGiven) {
     EXPECT_FALSE(Platform::OpenURL(bad)) << bad;
   }
   EXPECT_TRUE(log.Contains("Only http and https addresses can be opened"));
-  EXPECT_FALSE(fs::exists(record));
+  EXPECT_TRUE(records().empty());
 
-  // Shell characters reach the opener untouched: nothing runs them.
+  // Shell characters reach the opener untouched: nothing runs them, and each
+  // address arrives as one argument.
   const std::string tricky = "https://example.com/a?b=1&c=$(touch${IFS}" + (dir / "ran").string() + ");d`id`";
   ASSERT_TRUE(Platform::OpenURL(tricky));
   ASSERT_TRUE(Platform::OpenURL("HTTP://Example.com/Page"));
-  for (int i = 0; i < 200 && ReadFile(record).find("Page") == std::string::npos; ++i)
+  // A loaded machine may take a while to start two shells; the wait ends as
+  // soon as both have written.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (records().size() < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(ReadFile(record), tricky + "\nHTTP://Example.com/Page\n");
+  EXPECT_EQ(records(), (std::multiset<std::string>{tricky + "\n", "HTTP://Example.com/Page\n"}));
   EXPECT_FALSE(fs::exists(dir / "ran"));
 
   // A missing opener is a log line, not a crash.
