@@ -78,6 +78,13 @@ std::vector<std::string> ShowroomCarNames() {
   return names;
 }
 
+std::vector<std::string> PlayerVehicleNames() {
+  std::vector<std::string> names;
+  for (const VehicleDefinition& v : Vehicles())
+    if (v.player) names.push_back(v.name);
+  return names;
+}
+
 std::vector<std::string> OpponentCarNames() {
   std::vector<std::string> names;
   for (const VehicleDefinition& v : Vehicles())

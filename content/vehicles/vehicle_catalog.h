@@ -29,6 +29,9 @@ inline constexpr char kVehicleFolder[] = "PlayerVehicles/";
 const std::vector<VehicleDefinition>& Vehicles();
 // The showroom cars' resource names, in showroom order.
 std::vector<std::string> ShowroomCarNames();
+// Every vehicle the player can drive (the showroom cars, and vehicles such as
+// the motorbike that are raced outside the showroom), as resource names.
+std::vector<std::string> PlayerVehicleNames();
 // The opponents' resource names.
 std::vector<std::string> OpponentCarNames();
 
