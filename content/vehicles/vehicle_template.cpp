@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/tracks/mesh_builder.h"
+#include "content/vehicles/camera_mounts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physic_material.h"
@@ -139,6 +140,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   Child(mounts, "Bonnet", {0, top + 0.1f, s.bodyCenter.z + s.bodySize.z * 0.2f});
   Child(mounts, "Bumper", {0, bottom + 0.35f, front + 0.1f});
   Child(mounts, "Cockpit", {-s.bodySize.x * 0.2f, top + 0.15f, s.bodyCenter.z - s.bodySize.z * 0.05f});
+  MarkCameraMounts(car, "Cockpit");
 
   // Dashboard readouts, facing the driver.
   GameObject* dash = Child(car, "Dashboard", {0, top, s.bodyCenter.z + s.bodySize.z * 0.12f});

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -144,6 +145,13 @@ FloatKey BestTimeFloat(std::string_view sceneName) {
 
 StringKey BestTime(std::string_view sceneName) {
   return StringKey("BestTime" + std::string(sceneName));
+}
+
+std::optional<float> StoredBestLapSeconds(std::string_view sceneName) {
+  // Another type reads as the default 0, which is no record either.
+  const float seconds = BestTimeFloat(sceneName).Get();
+  if (!std::isfinite(seconds) || seconds <= 0.0f) return std::nullopt;
+  return seconds;
 }
 
 OneFlag RewardUnlock(std::string_view recordText) { return OneFlag(std::string(recordText)); }

@@ -227,6 +227,10 @@ inline const IntKey TotalNitros{"TotalNitros"};
 FloatKey BestTimeFloat(std::string_view sceneName);
 // "BestTime" + scene name: the same best lap time as formatted text.
 StringKey BestTime(std::string_view sceneName);
+// The scene's stored best lap in seconds, or nothing when there is no usable
+// record: a "BestTimeFloat" that is absent, of another type, not finite, zero or
+// negative counts as no record for both keys (its text is not shown either).
+std::optional<float> StoredBestLapSeconds(std::string_view sceneName);
 // A race reward's unlock: the key is the reward record's vehicle or track text
 // itself; an empty text (no unlock) gives the no-key flag.
 OneFlag RewardUnlock(std::string_view recordText);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -141,6 +143,28 @@ TEST_F(StoredKeysTest, AbsentKeysReadTheirRegisteredDefaults) {
   EXPECT_EQ(stored::OrbitDistance.Get(), 20.5f);
   EXPECT_EQ(stored::UserCoins.Get(), 0);  // a float wallet reads as no coins
   EXPECT_EQ(stored::UserCoins.GetOr(-1), -1);
+}
+
+TEST_F(StoredKeysTest, OnlyAPositiveFiniteBestLapCountsAsARecord) {
+  struct Case {
+    PrefValue stored;
+    std::optional<float> expected;
+  };
+  const Case cases[] = {
+      {62.5f, 62.5f},
+      {0.0f, std::nullopt},
+      {-81.46f, std::nullopt},  // a countdown race's time left once stored here
+      {std::numeric_limits<float>::infinity(), std::nullopt},
+      {std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+      {std::string("01:02:50"), std::nullopt},
+      {62, std::nullopt},  // an int is another type
+  };
+  for (const Case& c : cases) {
+    Fresh({{"BestTimeFloatOldTown", c.stored}, {"BestTimeOldTown", std::string("01:02:50")}});
+    EXPECT_EQ(stored::StoredBestLapSeconds("OldTown"), c.expected);
+  }
+  Fresh({{"BestTimeOldTown", std::string("01:02:50")}});
+  EXPECT_EQ(stored::StoredBestLapSeconds("OldTown"), std::nullopt);  // text alone
 }
 
 TEST_F(StoredKeysTest, KeyFamiliesSpellTheirKeys) {
