@@ -26,6 +26,7 @@
 #include "engine/render/renderer.h"
 #include "tests/engine/render/gl_test.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/virtual_display.h"
 
 // X's headers last: their macros (None, Bool, Status) would clash with names above.
 #include <SDL.h>
@@ -60,7 +61,7 @@ class PresentThreadTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     if (std::getenv(kUnderXvfb)) return;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
   }
 
   // Outside Xvfb: runs this test again under it; true when that run passed.
@@ -69,7 +70,9 @@ class PresentThreadTest : public testsupport::EngineTest {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' env ASAN_OPTIONS=detect_leaks=0 " +
+    testsupport::VirtualDisplay display("640x480x24");
+    ASSERT_TRUE(display.ok()) << display.error();
+    const std::string command = "env DISPLAY=" + display.name() + " ASAN_OPTIONS=detect_leaks=0 " +
                                 std::string(kUnderXvfb) + "=1 " + self +
                                 " --gtest_filter=PresentThreadTest." + test + " 2>&1";
     std::string output;
@@ -79,7 +82,7 @@ class PresentThreadTest : public testsupport::EngineTest {
       const int status = pclose(p);
       EXPECT_EQ(status, 0) << output;
     } else {
-      FAIL() << "could not start xvfb-run";
+      FAIL() << "could not run the test on " << display.name();
     }
   }
 

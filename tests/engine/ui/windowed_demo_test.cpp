@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class WindowedDemoTest : public ::testing::Test {
     const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
     game = fs::path(bin ? bin : ".") / "app" / "gridrush";
     if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
     char pattern[] = "/tmp/gridrush-windowed-XXXXXX";
     dir = mkdtemp(pattern);
   }
@@ -57,15 +58,20 @@ class WindowedDemoTest : public ::testing::Test {
 TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   {
     std::ofstream script(dir / "click.jsonl");
-    script << R"({"frame":20,"probe":"text","object":"ClickCount"})" << "\n"
+    // The game's clock stands still, so the gauge's sweep (which follows the
+    // clock) is where it starts however long the frames take on a busy machine.
+    script << R"({"frame":1,"do":"time_scale","value":0})" << "\n"
+           << R"({"frame":20,"probe":"text","object":"ClickCount"})" << "\n"
            << R"({"frame":21,"do":"click","object":"ClickButton"})" << "\n"
            << R"({"frame":30,"probe":"text","object":"ClickCount"})" << "\n"
            << R"({"frame":30,"probe":"active","object":"Panel"})" << "\n";
   }
   // The leak checker stays out of the game's run: Mesa and D-Bus keep a few
   // blocks for the process that are not ours (the tests of our own code check leaks).
+  testsupport::VirtualDisplay display("1280x720x24");
+  ASSERT_TRUE(display.ok()) << display.error();
   const std::string command =
-      "xvfb-run -a -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
+      "env DISPLAY=" + display.name() + " ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
       (dir / "state").string() + " " + game.string() +
       " --scene WidgetDemo --frames 40 --screenshot " + (dir / "demo.png").string() + " --data-dir " +
       (dir / "data").string() + " --script " + (dir / "click.jsonl").string() + " > " +
@@ -109,7 +115,7 @@ TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   auto green = [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; };
   EXPECT_GT(Count(shot, 100, 40, 360, 90, white), 400);     // the title
   EXPECT_GT(Count(shot, 540, 140, 790, 190, orange), 400);  // the 3D sign
-  EXPECT_GT(Count(shot, 55, 450, 130, 590, orange), 300);   // the gauge, at least half full
+  EXPECT_GT(Count(shot, 55, 450, 130, 590, orange), 300);   // the gauge, half full
   EXPECT_GT(Count(shot, 255, 450, 398, 590, green), 5000);  // the minimap sees the ground
 }
 
