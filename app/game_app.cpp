@@ -15,6 +15,7 @@
 #include "app/race_runner.h"
 #include "app/race_steps.h"
 #include "app/scenario.h"
+#include "app/timing_steps.h"
 #include "src/ads/ad_networks.h"
 #include "src/menus/stored_keys.h"
 #include "content/content.h"
@@ -113,6 +114,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     scenario = std::make_unique<Scenario>(out);
     RegisterStandardSteps(*scenario);
     RegisterRaceSteps(*scenario);
+    RegisterTimingSteps(*scenario);
     std::string error;
     if (!scenario->LoadFile(o.script, error)) {
       err << "gridrush: " << error << "\n";

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/under_xvfb.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -45,27 +46,6 @@
 using namespace engine;
 
 namespace {
-
-// Restarts this program under Xvfb when there is no display; returns only if it did not.
-void UnderXvfbIfNeeded(int argc, char** argv) {
-  if (std::getenv("DISPLAY") || std::getenv("GRIDRUSH_BENCH_NO_XVFB")) return;
-  setenv("GRIDRUSH_BENCH_NO_XVFB", "1", 1);
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::printf("render_frame: no display and no xvfb-run: drawing offscreen\n");
-    return;
-  }
-  std::vector<char*> args;
-  std::string screen = "-screen 0 1280x720x24";
-  args.push_back(const_cast<char*>("xvfb-run"));
-  args.push_back(const_cast<char*>("-a"));
-  args.push_back(const_cast<char*>("-s"));
-  args.push_back(screen.data());
-  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  execvp("xvfb-run", args.data());
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // exec failed: draw offscreen
-}
 
 void Solid(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position, Vector3 scale) {
   GameObject* o = GameObject::Create("Solid");
@@ -177,7 +157,7 @@ std::vector<Text*> BuildHud() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  UnderXvfbIfNeeded(argc, argv);
+  bench::UnderXvfbIfNeeded(argc, argv, "render_frame");
   double seconds = 3.0;
   int warmup = 120;
   for (int i = 1; i + 1 < argc; ++i) {
