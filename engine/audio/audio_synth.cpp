@@ -36,7 +36,25 @@ struct BandPass {
   }
 };
 
-float Sine(float phase) { return std::sin(kTwoPi * phase); }
+// One cycle of a sine, read with linear interpolation: the clips are made when
+// a scene is built, and a table read costs a fraction of std::sin (the error,
+// below 1e-6, is far under what 16-bit samples hold).
+constexpr int kSineTableSize = 4096;
+const float* SineTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSineTableSize + 1);
+    for (int i = 0; i <= kSineTableSize; ++i) t[size_t(i)] = std::sin(kTwoPi * float(i) / float(kSineTableSize));
+    return t;
+  }();
+  return table.data();
+}
+float Sine(float phase) {
+  const float cycles = phase - std::floor(phase);
+  const float at = cycles * float(kSineTableSize);
+  const int i = std::min(int(at), kSineTableSize - 1);
+  const float* t = SineTable();
+  return t[i] + (t[i + 1] - t[i]) * (at - float(i));
+}
 float Saw(float phase) { return 2.0f * (phase - std::floor(phase + 0.5f)); }
 float Square(float phase) { return phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f; }
 
@@ -78,6 +96,8 @@ std::vector<float> Tune(float bpm, const int* roots, const bool* minor, int bars
     const int root = roots[bar];
     const int third = minor[bar] ? 3 : 4;
     const int chord[4] = {root, root + third, root + 7, root + 12};
+    const float bassHz = MidiHz(root - 24);
+    const float padHz[3] = {MidiHz(chord[0]), MidiHz(chord[1]), MidiHz(chord[2])};
     for (int step = 0; step < beatsPerBar * 4; ++step) {  // sixteenth notes
       const float start = (float(bar * beatsPerBar) + float(step) * 0.25f) * beat;
       const size_t first = size_t(start * float(kRate));
@@ -87,7 +107,6 @@ std::vector<float> Tune(float bpm, const int* roots, const bool* minor, int bars
         const float t = float(i) / float(kRate);
         s[first + i] += 0.18f * Sine(arpHz * t) * Envelope(t, 0.005f, 0.09f);
         if (step % 4 == 0) {  // bass on every beat
-          const float bassHz = MidiHz(root - 24);
           s[first + i] += 0.35f * (0.6f * Sine(bassHz * t) + 0.4f * Saw(bassHz * t) * drive) *
                           Envelope(t, 0.01f, 0.25f);
         }
@@ -102,9 +121,9 @@ std::vector<float> Tune(float bpm, const int* roots, const bool* minor, int bars
     const size_t barLen = size_t(float(beatsPerBar) * beat * float(kRate));
     for (size_t i = 0; i < barLen && barStart + i < s.size(); ++i) {
       const float t = float(i) / float(kRate);
-      const float swell = std::sin(3.14159265f * float(i) / float(barLen));
+      const float swell = Sine(0.5f * float(i) / float(barLen));
       float pad = 0;
-      for (int k = 0; k < 3; ++k) pad += Sine(MidiHz(chord[k]) * t);
+      for (int k = 0; k < 3; ++k) pad += Sine(padHz[k] * t);
       s[barStart + i] += 0.06f * pad * swell;
     }
   }

@@ -66,7 +66,9 @@ Font::Font() : impl_(std::make_unique<Impl>()) {
     if (!impl_->bold[i]) impl_->bold[i] = impl_->regular[i];
   }
   a.Build();
-  a.GetTexDataAsRGBA32(&impl_->pixels, &impl_->width, &impl_->height);
+  // One byte a texel: the glyphs are coverage only, and the texture reads it
+  // back as white with that alpha (four times smaller than colour texels).
+  a.GetTexDataAsAlpha8(&impl_->pixels, &impl_->width, &impl_->height);
 }
 
 Font::~Font() { detail::ReleaseGpu(impl_->gpu, detail::GpuKind::Texture); }
@@ -89,8 +91,12 @@ unsigned Font::NativeHandle() {
     glGenTextures(1, &h.ids[0]);
     glBindTexture(GL_TEXTURE_2D, h.ids[0]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, impl_->width, impl_->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, impl_->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, impl_->width, impl_->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 impl_->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
