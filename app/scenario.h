@@ -42,6 +42,8 @@ class Scenario final : public engine::System {
   // Reads and checks a whole script. Returns false with `error` naming the
   // line and what is wrong; nothing runs then.
   bool Load(std::istream& in, std::string& error);
+  // The same from a file, which must be a regular file of at most 4 MiB
+  // (folders, pipes and devices are refused unread).
   bool LoadFile(const std::string& path, std::string& error);
 
   // Runs the steps that are due, before the frame's input is read.

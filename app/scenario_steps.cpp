@@ -32,6 +32,24 @@ std::string NeedNumber(const Json& step, const char* field) {
   return {};
 }
 
+// An optional whole number from `low` to `high`.
+std::string OptionalWholeNumber(const Json& step, const char* field, int low, int high) {
+  if (!step.contains(field)) return {};
+  const Json& v = step[field];
+  if (!v.is_number_integer() || v.get<long long>() < low || v.get<long long>() > high)
+    return std::string("\"") + field + "\" must be a whole number from " + std::to_string(low) +
+           " to " + std::to_string(high);
+  return {};
+}
+
+// Fingers a script may put on the screen, numbered from 0.
+constexpr int kMaxFinger = 9;
+// The game runs at time scales from 0 (paused) to a few; far above that one
+// frame would take many seconds of physics steps.
+constexpr double kMaxTimeScale = 100.0;
+// Exit statuses a process can report.
+constexpr int kMaxExitCode = 255;
+
 engine::ScriptedInputBackend* Backend() {
   engine::ScriptedInputBackend* b = engine::Input::scriptedBackend();
   if (!b) engine::Log::Error("The scenario can't drive input: the scripted input backend is not in use");
@@ -133,7 +151,8 @@ void RegisterStandardSteps(Scenario& s) {
                       if (p != "begin" && p != "move" && p != "end")
                         return "\"phase\" is begin, move or end";
                       if (auto e = NeedNumber(j, "x"); !e.empty()) return e;
-                      return NeedNumber(j, "y");
+                      if (auto e = NeedNumber(j, "y"); !e.empty()) return e;
+                      return OptionalWholeNumber(j, "finger", 0, kMaxFinger);
                     },
                     [](const Json& j) {
                       auto* input = Backend();
@@ -202,16 +221,17 @@ void RegisterStandardSteps(Scenario& s) {
                             }});
   s.RegisterAction("time_scale", {[](const Json& j) -> std::string {
                                     if (auto e = NeedNumber(j, "value"); !e.empty()) return e;
-                                    if (j["value"].get<double>() < 0) return "the time scale can't be negative";
+                                    const double v = j["value"].get<double>();
+                                    if (v < 0 || v > kMaxTimeScale)
+                                      return "the time scale runs from 0 to " +
+                                             std::to_string(int(kMaxTimeScale));
                                     return {};
                                   },
                                   [](const Json& j) {
                                     engine::Time::SetTimeScale(j["value"].get<float>());
                                   }});
   s.RegisterAction("quit", {[](const Json& j) -> std::string {
-                              if (j.contains("code") && !j["code"].is_number_integer())
-                                return "\"code\" must be a whole number";
-                              return {};
+                              return OptionalWholeNumber(j, "code", 0, kMaxExitCode);
                             },
                             [](const Json& j) { engine::Application::Quit(j.value("code", 0)); }});
 

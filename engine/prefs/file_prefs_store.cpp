@@ -3,6 +3,7 @@
 #include "engine/prefs/file_prefs_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +33,19 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return result;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
+// The saved data is a few kilobytes; a file far beyond that is no saved data
+// (and one that never ends must not be read forever).
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
+enum class ReadStatus {
+  Ok,
+  Missing,
+  // Could not be read (no permission, an I/O error): left where it is.
+  Failed,
+  // No saved data: a folder, a pipe, a device or a file far too large. Set
+  // aside like a damaged file, so that saves can take its place again.
+  Unusable,
+};
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
@@ -41,11 +54,23 @@ struct ReadResult {
 };
 
 ReadResult ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a pipe with no writer does not wait for one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return {ReadStatus::Missing, {}, {}};
     return {ReadStatus::Failed, {}, ErrnoText(err)};
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return {ReadStatus::Failed, {}, ErrnoText(err)};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return {ReadStatus::Unusable, {},
+            S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file"};
   }
   ReadResult result{ReadStatus::Ok, {}, {}};
   char buffer[1 << 16];
@@ -53,6 +78,11 @@ ReadResult ReadWholeFile(const fs::path& path) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       result.text.append(buffer, size_t(n));
+      if (result.text.size() > kMaxFileBytes) {
+        result = {ReadStatus::Unusable, {},
+                  "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"};
+        break;
+      }
     } else if (n == 0) {
       break;
     } else if (const int err = errno; err != EINTR) {
@@ -179,16 +209,19 @@ PrefMap FilePrefsStore::Load() {
   // simply missing.
   std::string currentNote;
   const ReadResult read = ReadWholeFile(current);
-  if (read.status == ReadStatus::Ok) {
-    PrefsFileContents contents = DecodePrefsFile(read.text);
-    if (contents.values) {
-      currentIsGood_ = true;
-      return std::move(*contents.values);
+  if (read.status == ReadStatus::Ok || read.status == ReadStatus::Unusable) {
+    std::string problem = read.error;
+    if (read.status == ReadStatus::Ok) {
+      PrefsFileContents contents = DecodePrefsFile(read.text);
+      if (contents.values) {
+        currentIsGood_ = true;
+        return std::move(*contents.values);
+      }
+      problem = contents.problem;
     }
     const std::optional<fs::path> aside = SetAside(current);
     if (!aside) currentIsGood_ = false;
-    currentNote =
-        "The saved data file " + current.string() + " " + DamagedNote(contents.problem, aside);
+    currentNote = "The saved data file " + current.string() + " " + DamagedNote(problem, aside);
   } else if (read.status == ReadStatus::Failed) {
     currentIsGood_ = false;
     currentNote =
@@ -203,16 +236,20 @@ PrefMap FilePrefsStore::Load() {
     }
     return {};
   }
-  if (old.status == ReadStatus::Ok) {
-    PrefsFileContents contents = DecodePrefsFile(old.text);
-    if (contents.values) {
-      const std::string start = currentNote.empty()
-                                    ? "The saved data file " + current.string() + " is missing"
-                                    : currentNote;
-      Log::Warning(start + "; loaded the backup copy " + backup.filename().string() + ".");
-      return std::move(*contents.values);
+  if (old.status == ReadStatus::Ok || old.status == ReadStatus::Unusable) {
+    std::string problem = old.error;
+    if (old.status == ReadStatus::Ok) {
+      PrefsFileContents contents = DecodePrefsFile(old.text);
+      if (contents.values) {
+        const std::string start = currentNote.empty()
+                                      ? "The saved data file " + current.string() + " is missing"
+                                      : currentNote;
+        Log::Warning(start + "; loaded the backup copy " + backup.filename().string() + ".");
+        return std::move(*contents.values);
+      }
+      problem = contents.problem;
     }
-    const std::string backupNote = DamagedNote(contents.problem, SetAside(backup));
+    const std::string backupNote = DamagedNote(problem, SetAside(backup));
     if (!currentNote.empty()) Log::Warning(currentNote + ".");
     Log::Warning("The backup copy " + backup.string() + " " + backupNote +
                  "; starting with fresh saved data.");

@@ -15,9 +15,11 @@
 // prefs.json is either the old map or the new one, whole.
 //
 // Loading: no prefs.json and no backup is a fresh install (an empty map, nothing
-// logged). A prefs.json that is damaged (empty, cut short, not the layout) is set
-// aside as prefs.json.damaged-N with one warning in the log, and the backup is
-// loaded instead; a damaged backup is set aside as well and the map starts empty.
+// logged). A prefs.json that is damaged (empty, cut short, not the layout) or is
+// no saved data at all (a folder, a pipe, a device, a file over 16 MiB; none of
+// them is read to its end) is set aside as prefs.json.damaged-N with one warning
+// in the log, and the backup is loaded instead; a damaged backup is set aside as
+// well and the map starts empty.
 #pragma once
 
 #include <filesystem>

@@ -29,6 +29,11 @@ void ProgressTracker::Start() {
     target->name = _statistics->racerDetails.racerName + " Progress Tracker";
 }
 
+float ProgressTracker::routeLength() const {
+  waypoint::WaypointCircuit* route = circuit.get();
+  return route ? route->length() : 0.0f;
+}
+
 void ProgressTracker::OnDestroy() {
   if (target) engine::Destroy(target.get());
 }

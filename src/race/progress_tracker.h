@@ -35,6 +35,9 @@ class ProgressTracker : public engine::Behaviour {
   const RoutePoint& progressPoint() const { return _progressPoint; }
   // The smoothed speed, distance per second (probes and tests).
   float smoothedSpeed() const { return speed; }
+  // One lap of the route in metres; 0 when the scene has no route, so that no
+  // progress can be measured.
+  float routeLength() const;
 
  protected:
   // Creates the marker, finds the route and the racer's statistics.

@@ -487,7 +487,12 @@ engine::Routine RaceManager::RespawnRoutine(engine::Ref<engine::GameObject> race
                                             float ignoreCollisionTime) {
   ChangeLayer(racer.get(), layers::IgnoreCollision);
   co_await engine::WaitForSeconds(ignoreCollisionTime);
-  if (racer) ChangeLayer(racer.get(), layers::Default);
+  if (!racer) co_return;
+  // A racer out of the race (before the respawn or during it) stays out of
+  // the others' way for good.
+  if (const Statistics* stats = racer->GetComponent<Statistics>(); stats && stats->knockedOut)
+    co_return;
+  ChangeLayer(racer.get(), layers::Default);
 }
 
 void RaceManager::ChangeLayer(engine::GameObject* racer, std::string_view LayerName) {

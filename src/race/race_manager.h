@@ -197,8 +197,9 @@ class RaceManager : public engine::Behaviour {
   // wallet, the position's rewards, "RACE COMPLETED" and, 6 s later, Complete.
   void EndRace(int rank);
   // Puts `racer` back at `node` (0.1 above it, its rotation, at rest) on the
-  // "IgnoreCollision" layer for `ignoreCollisionTime` seconds. Ignored before
-  // the race has started, and without a racer or a node.
+  // "IgnoreCollision" layer for `ignoreCollisionTime` seconds (a knocked-out
+  // racer stays on it). Ignored before the race has started, and without a
+  // racer or a node.
   void RespawnRacer(engine::GameObject* racer, engine::GameObject* node,
                     float ignoreCollisionTime);
   // Moves every object below `racer` (not `racer` itself) to the named layer.

@@ -43,7 +43,8 @@ class RankManager : public engine::Behaviour {
   // The scene's standings; empty when the scene has none.
   static engine::Ref<RankManager> instance;
 
-  // Ranking records, best first after each sort.
+  // Ranking records: the racers still in the race, best first after each
+  // sort, then the knocked-out racers, the last one out first.
   std::vector<Ranker> racerRanks;
   // Progress of the racers still in the race.
   std::vector<engine::Ref<ProgressTracker>> racerStats;
@@ -64,6 +65,10 @@ class RankManager : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  // Racers knocked out so far, in the order they went out.
+  std::vector<engine::Ref<engine::GameObject>> _knockedOut;
 };
 
 }  // namespace game

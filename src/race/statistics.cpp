@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "src/core/tags_and_layers.h"
 #include "src/menus/stored_keys.h"
+#include "src/race/progress_tracker.h"
 #include "src/race/race_hooks.h"
 #include "src/race/race_manager.h"
 #include "src/race/race_scene.h"
@@ -33,6 +35,9 @@ constexpr float kFlippedMinRoll = 80.0f;
 constexpr float kFlippedMaxRoll = 280.0f;
 constexpr float kReviveSeconds = 5.0f;
 constexpr float kRespawnIgnoreCollision = 3.0f;
+// Share of a lap a racer must have come since its lap began for a crossing of
+// the finish line to close the lap.
+constexpr float kLapShareToClose = 0.75f;
 
 RaceManager* Race() { return RaceManager::instance.get(); }
 
@@ -87,7 +92,9 @@ void Statistics::Start() {
 }
 
 void Statistics::Update() {
-  if (!Race()) return;
+  RaceManager* race = Race();
+  if (!race) return;
+  if (race->raceStarted && !_lapBegun) MarkLapStart();
   GetPath();
   CalculateRaceTimes();
   CheckForWrongway();
@@ -170,7 +177,9 @@ void Statistics::CheckForRespawn() {
 void Statistics::OnTriggerEnter(engine::Collider& other) {
   if (!Race()) return;
   engine::GameObject* object = other.gameObject();
-  if (object->CompareTag(tags::FinishLine) || object->CompareTag(tags::Finish)) NewLap();
+  if ((object->CompareTag(tags::FinishLine) || object->CompareTag(tags::Finish)) &&
+      CrossingClosesLap())
+    NewLap();
 
   if (Checkpoint* cp = object->GetComponent<Checkpoint>()) {
     for (std::size_t i = 0; i < checkpoints.size(); ++i) {
@@ -181,6 +190,29 @@ void Statistics::OnTriggerEnter(engine::Collider& other) {
       break;
     }
   }
+}
+
+// The finish line sits just behind the grid: without these checks a racer
+// reversing off the grid over it, or going back and forth across it, would
+// close laps it never drove.
+bool Statistics::CrossingClosesLap() const {
+  const ProgressTracker* tracker = GetComponent<ProgressTracker>();
+  const float lapLength = tracker ? tracker->routeLength() : 0.0f;
+  // Where no progress can be measured (no tracker, no route) every crossing counts.
+  if (lapLength <= 0.0f) return true;
+  if (const engine::Rigidbody* body = _body.get();
+      body && engine::Vector3::Dot(body->velocity(), tracker->progressPoint().direction) < 0.0f)
+    return false;
+  // Before the race has started for this racer no lap has begun (a time
+  // trial's start fires at this very crossing).
+  if (!_lapBegun) return false;
+  return tracker->progressDistance - _lapStartDistance >= kLapShareToClose * lapLength;
+}
+
+void Statistics::MarkLapStart() {
+  const ProgressTracker* tracker = GetComponent<ProgressTracker>();
+  _lapStartDistance = tracker ? tracker->progressDistance : 0.0f;
+  _lapBegun = true;
 }
 
 void Statistics::NewLap() {
@@ -197,6 +229,7 @@ void Statistics::NewLap() {
   std::fill(passednodes.begin(), passednodes.end(), false);
   std::fill(passedcheckpoints.begin(), passedcheckpoints.end(), false);
   ++lap;
+  MarkLapStart();
 
   if (!infiniteLaps) {
     if (lap == race->totalLaps && IsPlayer() && race->showRaceInfoMessages)
@@ -227,20 +260,18 @@ void Statistics::CheckForBestTime() {
     GhostVehicleLogic(false, false);
   }
 
-  if (!IsPlayer()) return;
+  // The stored best is one lap record per track, whatever the race type: a
+  // clock that counts down holds the time left, not a lap time, so such races
+  // leave the record alone.
+  if (!IsPlayer() || race->timerType == TimerType::CountDown) return;
   const std::string sceneName = engine::SceneManager::GetActiveScene()->name();
-  const stored::FloatKey bestFloat = stored::BestTimeFloat(sceneName);
-  const stored::StringKey bestText = stored::BestTime(sceneName);
-  if (!bestFloat.Has()) {
-    bestText.Set(RaceManager::FormatTime(lapTimeCounter));
-    bestFloat.Set(std::fabs(lapTimeCounter));
-    if (race->showRaceInfoMessages) ShowInfo("New best time!", 2.0f);
-  }
-  if (bestFloat.Get() > lapTimeCounter) {
-    bestText.Set(RaceManager::FormatTime(lapTimeCounter));
-    bestFloat.Set(lapTimeCounter);
-    if (race->showRaceInfoMessages) ShowInfo("New best time!", 2.0f);
-  }
+  // A record that is no lap time (zero, negative, unreadable) is replaced by
+  // the next real lap, as if there were none.
+  const std::optional<float> storedBest = stored::StoredBestLapSeconds(sceneName);
+  if (storedBest && *storedBest <= lapTimeCounter) return;
+  stored::BestTime(sceneName).Set(RaceManager::FormatTime(lapTimeCounter));
+  stored::BestTimeFloat(sceneName).Set(lapTimeCounter);
+  if (race->showRaceInfoMessages) ShowInfo("New best time!", 2.0f);
 }
 
 void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {

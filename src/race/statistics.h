@@ -125,9 +125,18 @@ class Statistics : public engine::Behaviour {
   void CheckForWrongway();
   void CheckForRespawn();
   void ShowInfo(const std::string& text, float seconds) const;
+  // Whether crossing the finish line now closes a lap: the racer moves forward
+  // along the track and has come most of a lap since this lap began.
+  bool CrossingClosesLap() const;
+  // Notes where on the route the lap now beginning starts.
+  void MarkLapStart();
 
   // The racer's body, found at start (its speed tells a wrong-way crawl from a drive).
   engine::Ref<engine::Rigidbody> _body;
+  // The progress distance at which the current lap began, once the race has
+  // started for this racer.
+  float _lapStartDistance = 0.0f;
+  bool _lapBegun = false;
 };
 
 }  // namespace game

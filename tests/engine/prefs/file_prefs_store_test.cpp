@@ -3,6 +3,7 @@
 #include "engine/prefs/file_prefs_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -231,6 +232,59 @@ INSTANTIATE_TEST_SUITE_P(
                                         "values": {"a": {"float": 1e300}}})"},
         DamageCase{"StringNotText", R"({"format": "gridrush-prefs", "version": 1,
                                         "values": {"a": {"string": 5}}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Things found in place of prefs.json that are no saved data, and must not be
+// read forever (or waited on): each is set aside, the backup is loaded, and
+// the next save takes prefs.json again.
+struct NotAFileCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* logged;
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(NotAFileTest, IsSetAsideAndTheBackupIsLoaded) {
+  TempDir dir;
+  FilePrefsStore store(dir.path());
+  const PrefMap backup{{"UserCoins", 50000}, {"car2", std::string("yes")}};
+  WriteFile(store.BackupPath(), EncodePrefsFile(backup));
+  GetParam().make(store.FilePath());
+
+  LogCapture log;
+  EXPECT_EQ(store.Load(), backup) << "nothing the player earned is lost";
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_TRUE(log.Contains(GetParam().logged)) << log.lines()[0].text;
+  EXPECT_TRUE(log.Contains("set aside as prefs.json.damaged-1")) << log.lines()[0].text;
+  EXPECT_TRUE(log.Contains("loaded the backup copy prefs.json.bak"));
+  EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "prefs.json.damaged-1")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store.FilePath())));
+
+  const PrefMap later{{"UserCoins", 50200}, {"car2", std::string("yes")}};
+  ASSERT_TRUE(store.Save(later));
+  EXPECT_EQ(DecodePrefsFile(ReadFile(store.FilePath())).values, later);
+  EXPECT_EQ(DecodePrefsFile(ReadFile(store.BackupPath())).values, backup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"AFolder", [](const fs::path& f) { fs::create_directory(f); },
+                     "a folder, not a file"},
+        NotAFileCase{"APipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+                     "not a regular file"},
+        NotAFileCase{"AnEndlessDevice",
+                     [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                     "not a regular file"},
+        NotAFileCase{"FarTooLarge",
+                     [](const fs::path& f) {
+                       WriteFile(f, "{");
+                       fs::resize_file(f, (std::uintmax_t(16) << 20) + 1);  // sparse
+                     },
+                     "larger than 16 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilePrefsStoreTest, DamagedFilesNeverReplaceEarlierOnes) {

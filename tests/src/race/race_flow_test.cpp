@@ -400,6 +400,22 @@ TEST_F(RaceFlowTest, RespawnPutsTheRacerOnTheNodeAtRestAndPassesThroughOthersFor
   ExpectLayerBelow(racer, "Default");
 }
 
+// Out of the race means out of the way for good, whether the racer went out
+// before it was put back or while it was passing through the others.
+TEST_F(RaceFlowTest, AKnockedOutRacerStaysOutOfTheWayAfterARespawn) {
+  for (bool outBeforeRespawn : {true, false}) {
+    LoadTrack();
+    RunToStart();
+    game::Statistics* racer = opponents().front();
+    if (outBeforeRespawn) race()->KnockoutRacer(racer);
+    race()->RespawnRacer(racer->gameObject(), nodes()[3], 3.0f);
+    Run(1.0f);
+    if (!outBeforeRespawn) race()->KnockoutRacer(racer);
+    Run(5.0f);
+    ExpectLayerBelow(racer, "IgnoreCollision");
+  }
+}
+
 TEST_F(RaceFlowTest, DisablingInputTakesBothDriversAndTheSecondCarsPermission) {
   TrackOptions o;
   o.playerIsSecondCar = true;

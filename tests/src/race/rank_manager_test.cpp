@@ -140,6 +140,51 @@ TEST_F(RankManagerTest, AKnockedOutRacerLeavesTheCountButStaysInTheTotal) {
   EXPECT_EQ(race()->GetLastPlace(), all[3]);
 }
 
+// After a knockout only the racers still in the race are ranked among
+// themselves: no leftover record can take a live racer's place, so the last
+// place and the positions stay right as the order changes.
+TEST_F(RankManagerTest, AfterAKnockoutTheLastPlaceIsTheLastLiveRacer) {
+  for (RaceType type : {RaceType::Elimination, RaceType::LapKnockout}) {
+    const std::string label(game::RaceTypeName(type));
+    TrackOptions o;
+    o.configure = [type](RaceManager& r) { r._raceType = type; };
+    LoadTrack(o);
+    std::vector<game::Statistics*> all = racers();
+    ASSERT_EQ(all.size(), 4u);
+    SetCompletion(all[0], 90.0f);
+    SetCompletion(all[1], 70.0f);
+    SetCompletion(all[2], 50.0f);
+    SetCompletion(all[3], 30.0f);
+    for (int i = 0; i < 1000 && !race()->raceStarted; ++i) RunFrames(1);
+    Run(0.6f);
+    race()->KnockoutRacer(all[0]);
+    // The one in last place at the knockout moves up; the third falls to last.
+    SetCompletion(all[3], 40.0f);
+    SetCompletion(all[2], 25.0f);
+    Run(0.6f);
+    EXPECT_EQ(race()->GetLastPlace(), all[2]) << label;
+    EXPECT_EQ(all[1]->rank, 1) << label;
+    EXPECT_EQ(all[3]->rank, 2) << label;
+    EXPECT_EQ(all[2]->rank, 3) << label;
+    EXPECT_EQ(all[0]->rank, 4) << "the knocked-out racer below the live ones: " << label;
+    ASSERT_EQ(ranks()->racerRanks.size(), 4u) << label;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(ranks()->RacerAt(i), (std::vector{all[1], all[3], all[2], all[0]})[std::size_t(i)])
+          << "each racer once, in order: " << label << " at " << i;
+
+    if (type == RaceType::Elimination)
+      Run(30.0f);  // the elimination clock
+    else
+      DriveThrough(all[3], finishLine());  // the second to last closes its lap
+    EXPECT_TRUE(all[2]->knockedOut) << label;
+    EXPECT_FALSE(all[3]->knockedOut) << label;
+    EXPECT_FALSE(all[1]->knockedOut) << label;
+    Run(0.6f);
+    EXPECT_EQ(ranks()->RacerAt(2), all[2]) << "the last one out first below the live: " << label;
+    EXPECT_EQ(ranks()->RacerAt(3), all[0]) << label;
+  }
+}
+
 TEST_F(RankManagerTest, TheComparerOrdersByTheRaceTypesMeasure) {
   LoadDuel(RaceType::SpeedTrap);
   game::Ranker fast, slow;

@@ -1,6 +1,7 @@
 // Racer statistics: path following, finishing, time-trial laps, the checkpoint
 // clock, speed traps, wrong way and flip respawns, best laps with stored times
 // and the lap ghost, lap knockouts, finish triggers and control switching.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/second_car/second_car_settings.h"
+#include "packages/waypoint/waypoint_circuit.h"
 #include "src/menus/player_data.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/progress_tracker.h"
@@ -113,6 +115,64 @@ TEST_F(StatisticsTest, CrossingTheLineBeforeTheStartIsNoLap) {
   EXPECT_EQ(player()->lap, 2);
   EXPECT_TRUE(player()->finishedRace);
   EXPECT_GT(engine::Prefs::GetFloat("BestTimeFloatTestOval"), 29.0f);
+}
+
+// The finish line lies just behind the grid: reversing off the grid over it,
+// or rocking back and forth across it, is no lap; a lap driven is.
+TEST_F(StatisticsTest, OnlyAForwardCrossingAfterMostOfALapClosesIt) {
+  TrackOptions o;
+  o.withCircuit = true;
+  o.opponentTemplates = 0;
+  LoadTrack(o);
+  auto* circuit = engine::FindObjectOfType<waypoint::WaypointCircuit>();
+  auto* tracker = player()->GetComponent<game::ProgressTracker>();
+  auto* body = player()->GetComponent<engine::Rigidbody>();
+  const float lapLength = circuit->length();
+  ASSERT_GT(lapLength, 200.0f);
+  // Moves the car at `speed` m/s along the track's heading at the line (+z)
+  // for `seconds`; a negative speed reverses.
+  auto roll = [&](float speed, float seconds) {
+    for (int i = 0; i < int(seconds / 0.02f); ++i) {
+      body->SetVelocity({0, 0, speed});
+      RunFrames(1);
+    }
+    body->SetVelocity(Vector3::zero);
+  };
+  // Drives the car along the route one metre a frame, facing along it.
+  auto driveTo = [&](float from, float to) {
+    for (float d = from; d <= to; d += 1.0f) {
+      const waypoint::RoutePoint p = circuit->GetRoutePoint(d);
+      player()->transform()->SetPositionAndRotation(p.position, Quaternion::LookRotation(p.direction));
+      RunFrames(1);
+    }
+  };
+  RunToStart();
+  ASSERT_GT(player()->transform()->position().z, 10.0f) << "the grid is ahead of the line";
+
+  roll(-8.0f, 6.0f);
+  ASSERT_LT(player()->transform()->position().z, -5.0f) << "reversed over the line";
+  EXPECT_EQ(player()->lap, 1) << "reversing off the grid closes no lap";
+  EXPECT_FALSE(player()->finishedRace);
+  roll(8.0f, 3.0f);
+  ASSERT_GT(player()->transform()->position().z, 5.0f);
+  EXPECT_EQ(player()->lap, 1) << "nor does driving back over it";
+
+  // Round the lap to just short of the line, then past it without touching it,
+  // and back over it in reverse: most of a lap, but backwards.
+  driveTo(tracker->progressDistance, lapLength - 8.0f);
+  driveTo(lapLength + 8.0f, lapLength + 8.0f);
+  Run(1.0f);
+  ASSERT_GT(tracker->progressDistance, lapLength);
+  EXPECT_EQ(player()->lap, 1) << "the line was jumped, not crossed";
+  roll(-8.0f, 2.0f);
+  ASSERT_LT(player()->transform()->position().z, -3.0f);
+  EXPECT_EQ(player()->lap, 1) << "a backward crossing closes no lap";
+  EXPECT_FALSE(player()->finishedRace);
+
+  roll(8.0f, 2.0f);
+  EXPECT_EQ(player()->lap, 2) << "a lap driven, crossed forward";
+  EXPECT_TRUE(player()->finishedRace);
+  EXPECT_TRUE(race()->raceCompleted);
 }
 
 TEST_F(StatisticsTest, AnOpponentFinishesWithoutEndingThePlayersRace) {
@@ -401,8 +461,8 @@ TEST_F(StatisticsTest, ReachingPathNodesMovesTheRespawnPointAlong) {
 
 TEST_F(StatisticsTest, AFirstLapOf62AndAHalfSecondsIsStoredAsTheTracksBestTime) {
   struct Case {
-    std::optional<float> storedBefore;
-    float storedAfter;
+    std::optional<PrefValue> storedBefore;
+    PrefValue storedAfter;
     const char* textAfter;
     int messages;
   };
@@ -410,12 +470,21 @@ TEST_F(StatisticsTest, AFirstLapOf62AndAHalfSecondsIsStoredAsTheTracksBestTime) 
       {std::nullopt, 62.5f, "01:02:50", 1},
       {70.0f, 62.5f, "01:02:50", 1},
       {60.0f, 60.0f, "01:00:00", 0},
+      // Records that are no lap time count as none and give way to the lap:
+      // the time left of a race whose clock counted down, zero, not a number,
+      // another type.
+      {-81.46f, 62.5f, "01:02:50", 1},
+      {0.0f, 62.5f, "01:02:50", 1},
+      {std::nanf(""), 62.5f, "01:02:50", 1},
+      {std::string("fast"), 62.5f, "01:02:50", 1},
   };
   for (const Case& c : cases) {
     engine::PrefMap stored;
     if (c.storedBefore) {
       stored["BestTimeFloatTestOval"] = *c.storedBefore;
-      stored["BestTimeTestOval"] = RaceManager::FormatTime(*c.storedBefore);
+      const float* seconds = std::get_if<float>(&*c.storedBefore);
+      stored["BestTimeTestOval"] = seconds && *seconds > 0.0f ? RaceManager::FormatTime(*seconds)
+                                                               : std::string("-01:-21:-46");
     }
     StoredPrefs(stored);
     TrackOptions o;
@@ -429,6 +498,42 @@ TEST_F(StatisticsTest, AFirstLapOf62AndAHalfSecondsIsStoredAsTheTracksBestTime) 
     EXPECT_EQ(engine::Prefs::Get("BestTimeTestOval"), PrefValue(std::string(c.textAfter)));
     EXPECT_EQ(engine::Prefs::Get("BestTimeFloatTestOval"), PrefValue(c.storedAfter));
     EXPECT_EQ(hud()->Count("info:New best time!:2"), c.messages);
+  }
+}
+
+// A clock that counts down holds the time left, which is no lap time: such
+// races keep their best lap in memory only and leave the track's record alone.
+TEST_F(StatisticsTest, RacesWhoseClockCountsDownStoreNoBestTime) {
+  for (RaceType type : {RaceType::Checkpoints, RaceType::Elimination}) {
+    for (bool recordBefore : {false, true}) {
+      const std::string label = std::string(game::RaceTypeName(type)) +
+                                (recordBefore ? " with a record" : " without a record");
+      engine::PrefMap stored;
+      if (recordBefore) {
+        stored["BestTimeFloatTestOval"] = 70.0f;
+        stored["BestTimeTestOval"] = std::string("01:10:00");
+      }
+      StoredPrefs(stored);
+      TrackOptions o;
+      o.opponentTemplates = 0;
+      o.configure = [type](RaceManager& r) { r._raceType = type; };
+      LoadTrack(o);
+      RunToStart();
+      Run(4.0f);
+      const float left = player()->lapClock();
+      ASSERT_GT(left, 1.0f) << label;
+      player()->NewLap();
+      EXPECT_EQ(player()->bestLapClock(), left) << label;
+      EXPECT_EQ(player()->bestLapTime, RaceManager::FormatTime(left)) << label;
+      EXPECT_EQ(engine::Prefs::HasKey("BestTimeFloatTestOval"), recordBefore) << label;
+      EXPECT_EQ(engine::Prefs::HasKey("BestTimeTestOval"), recordBefore) << label;
+      if (recordBefore) {
+        EXPECT_EQ(engine::Prefs::Get("BestTimeFloatTestOval"), PrefValue(70.0f)) << label;
+        EXPECT_EQ(engine::Prefs::Get("BestTimeTestOval"), PrefValue(std::string("01:10:00")))
+            << label;
+      }
+      EXPECT_EQ(hud()->Count("info:New best time!:2"), 0) << label;
+    }
   }
 }
 
