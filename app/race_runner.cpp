@@ -54,20 +54,24 @@ std::string ScoreName(game::RaceType type) {
   switch (type) {
     case game::RaceType::Drift: return "Drift points";
     case game::RaceType::SpeedTrap: return "Trap speeds";
-    case game::RaceType::Checkpoints:
-    case game::RaceType::Elimination: return "Time left";
+    case game::RaceType::Checkpoints: return "Time left";
+    // The racers out are ranked by when they went out.
+    case game::RaceType::LapKnockout:
+    case game::RaceType::Elimination: return "Out after";
     default: return {};
   }
 }
 
-float Score(game::RaceType type, const game::Statistics& s) {
+// `outAt`: race seconds at the racer's knock-out (below 0: still in).
+float Score(game::RaceType type, const game::Statistics& s, float outAt) {
   switch (type) {
     case game::RaceType::Drift:
       if (const auto* drift = game::FindHookOn<game::DriftScore>(s.gameObject())) return drift->TotalDriftPoints();
       return 0;
     case game::RaceType::SpeedTrap: return s.speedRecord;
-    case game::RaceType::Checkpoints:
-    case game::RaceType::Elimination: return std::max(0.0f, s.lapClock());
+    case game::RaceType::Checkpoints: return std::max(0.0f, s.lapClock());
+    case game::RaceType::LapKnockout:
+    case game::RaceType::Elimination: return s.knockedOut ? std::max(0.0f, outAt) : 0.0f;
     default: return 0;
   }
 }
@@ -109,7 +113,8 @@ std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
 
 std::string TableTime(float seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return "-";
-  const long hundredths = long(double(seconds) * 100.0 + 1e-6);
+  // Cut to hundredths in float, as the HUD's clock is, so both show the same digits.
+  const long hundredths = long(seconds * 100.0f);
   char text[32];
   std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
   return text;
@@ -266,13 +271,13 @@ RaceOutcome RaceWatcher::Outcome() const {
     }
     r.totalTime = s->totalRaceTime;
     r.totalSeconds = s->raceClock();
-    r.score = Score(type, *s);
     // Behind the line on the grid (and in a run-up) the share reads below
     // zero; it orders the racers still, but reads as 0.
     float rawCompletion = 0;
     if (auto* progress = s->GetComponent<game::ProgressTracker>()) rawCompletion = progress->raceCompletion;
     r.completion = std::max(0.0f, rawCompletion);
     auto it = follows_.find(s->gameObject()->GetInstanceID());
+    r.score = Score(type, *s, it != follows_.end() ? it->second.outAt : -1.0f);
     if (it != follows_.end()) {
       r.respawns = it->second.respawns;
       r.longestStuck = it->second.longestStuck;
@@ -357,7 +362,7 @@ void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
   const bool scored = !outcome.scoreName.empty();
   auto scoreText = [&](float score) -> std::string {
     char text[32];
-    if (outcome.scoreName == "Time left") return TableTime(score);
+    if (outcome.scoreName == "Time left" || outcome.scoreName == "Out after") return TableTime(score);
     std::snprintf(text, sizeof text, outcome.scoreName == "Trap speeds" ? "%.1f" : "%.0f", double(score));
     return text;
   };

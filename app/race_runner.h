@@ -78,7 +78,8 @@ struct RaceOutcome {
   float raceSeconds = 0;            // game seconds since the racers were released
   float sceneSeconds = 0;           // game seconds since the race scene started
   // The race type's own score column: "Drift points", "Trap speeds",
-  // "Time left"; empty for the types ranked by position alone.
+  // "Time left" (Checkpoints), "Out after" (race time of a knock-out, in
+  // LapKnockout and Elimination); empty for the types ranked by the line alone.
   std::string scoreName;
   std::vector<RacerResult> results; // by position
 };

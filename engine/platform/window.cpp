@@ -158,8 +158,8 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowSettings& settings, std::s
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || std::string_view(asked).find(driver) == std::string_view::npos) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-      error = "There is no display to open the game's window on (neither DISPLAY nor WAYLAND_DISPLAY "
-              "leads to one; SDL_VIDEODRIVER=offscreen draws without a display)";
+      error = "There is no display to open the game's window on (set DISPLAY or WAYLAND_DISPLAY; "
+              "SDL_VIDEODRIVER=offscreen draws without one)";
       return nullptr;
     }
   }
