@@ -95,9 +95,11 @@ std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
   if (setup.opponents < 0) return notes;
   const auto type = game::ParseRaceType(setup.raceType);
   const std::string asked = "--opponents " + std::to_string(setup.opponents);
+  const bool vowel = !setup.raceType.empty() && std::string_view("AEIOU").find(setup.raceType[0]) != std::string_view::npos;
+  const std::string aRace = std::string(vowel ? "an " : "a ") + setup.raceType + " race";
   if (type == game::RaceType::TimeTrial || type == game::RaceType::Drift) {
     if (setup.opponents > 0)
-      notes.push_back(asked + ": a " + setup.raceType + " race is driven alone, without opponents");
+      notes.push_back(asked + ": " + aRace + " is driven alone, without opponents");
     return notes;
   }
   const int room = std::max(0, gridSlots - 1);
@@ -106,7 +108,7 @@ std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
                     " slots, so " + std::to_string(room) + " opponents race");
   } else if (setup.opponents == 0 &&
              (type == game::RaceType::LapKnockout || type == game::RaceType::Elimination)) {
-    notes.push_back(asked + ": a " + setup.raceType + " race needs two racers, so 1 opponent races");
+    notes.push_back(asked + ": " + aRace + " needs two racers, so 1 opponent races");
   }
   return notes;
 }

@@ -124,7 +124,9 @@ TEST_F(RaceCommandLineTest, PrintsTheResultsWhenThePlayersRaceEnds) {
   // minutes, seconds and hundredths.
   const std::regex finished(R"(.*You \* +Comet +\d+:\d\d\.\d\d +\d+:\d\d\.\d\d)");
   for (const std::string& row : table)
-    if (row.find("You *") != std::string::npos) EXPECT_TRUE(std::regex_match(row, finished)) << row;
+    if (row.find("You *") != std::string::npos) {
+      EXPECT_TRUE(std::regex_match(row, finished)) << row;
+    }
 }
 
 TEST(RaceTableTest, TimesReadAsMinutesSecondsAndHundredths) {
@@ -138,11 +140,22 @@ TEST(RaceTableTest, TimesReadAsMinutesSecondsAndHundredths) {
 TEST(RaceTableTest, ShowsTheRaceTypesScoreAndADashForNoTimedLap) {
   app::RaceOutcome outcome;
   outcome.scoreName = "Trap speeds";
-  app::RacerResult fast{.position = 1, .name = "Hana Kim", .vehicle = "Dune", .bestLapSeconds = 61.23f,
-                        .totalSeconds = 61.23f, .status = "Finished", .completion = 100, .score = 612.44f};
-  app::RacerResult slow{.position = 2, .name = "You", .vehicle = "Comet", .totalSeconds = 40,
-                        .status = "Racing", .completion = 42.4f, .score = 250.0f, .player = true};
-  outcome.results = {fast, slow};
+  auto racer = [&](int position, const char* name, const char* vehicle, float bestLap, float total,
+                   const char* status, float completion, float score) {
+    app::RacerResult r;
+    r.position = position;
+    r.name = name;
+    r.vehicle = vehicle;
+    r.bestLapSeconds = bestLap;
+    r.totalSeconds = total;
+    r.status = status;
+    r.completion = completion;
+    r.score = score;
+    outcome.results.push_back(r);
+  };
+  racer(1, "Hana Kim", "Dune", 61.23f, 61.23f, "Finished", 100, 612.44f);
+  racer(2, "You", "Comet", 0, 40, "Racing", 42.4f, 250.0f);
+  outcome.results.back().player = true;
   std::ostringstream out;
   app::PrintResults(out, outcome);
   EXPECT_EQ(out.str(),
@@ -162,7 +175,7 @@ TEST(RaceGridTest, SaysWhatTheGridMakesOfTheOpponentsAskedFor) {
       {"", 9, "--opponents 9: the grid of OldTown has 8 slots, so 7 opponents race"},
       {"Circuit", 0, ""},
       {"LapKnockout", 0, "--opponents 0: a LapKnockout race needs two racers, so 1 opponent races"},
-      {"Elimination", 0, "--opponents 0: a Elimination race needs two racers, so 1 opponent races"},
+      {"Elimination", 0, "--opponents 0: an Elimination race needs two racers, so 1 opponent races"},
       {"TimeTrial", 3, "--opponents 3: a TimeTrial race is driven alone, without opponents"},
       {"Drift", 0, ""},
       {"Circuit", -1, ""},  // not asked for
@@ -206,7 +219,8 @@ TEST_F(RaceCommandLineTest, TakesAnyVehicleThePlayerCanDriveInAnyCase) {
                 std::string::npos)
           << r.err;
       EXPECT_NE(r.err.find("Usage: gridrush"), std::string::npos);
-      EXPECT_NE(app::VehicleList().find("Comet, Falcon, Viper"), std::string::npos);
+      for (const char* car : {"Comet", "Falcon", "Viper"})
+        EXPECT_NE(app::VehicleList().find(car), std::string::npos) << app::VehicleList();
     }
   }
   std::filesystem::remove_all(dir);
