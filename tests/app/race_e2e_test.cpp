@@ -236,6 +236,27 @@ TEST_F(RaceCommandLineTest, SaysWhenTheGridCannotTakeTheOpponentsAskedFor) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "a header and two racers:\n" << r.out;
 }
 
+TEST(RaceTableTest, AnEliminationsSurvivorHasNoBestLap) {
+  // With one opponent the first elimination, 30 s in, leaves the player
+  // alone: the race is won without a lap closed.
+  app::RaceSetup setup;
+  setup.scene = "HarbourOval";
+  setup.raceType = "Elimination";
+  setup.opponents = 1;
+  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 2, false);
+  std::ostringstream table;
+  app::PrintResults(table, outcome);
+  ASSERT_EQ(outcome.results.size(), 2u) << table.str();
+  const app::RacerResult& winner = outcome.results[0];
+  ASSERT_EQ(winner.status, "Finished") << table.str();
+  EXPECT_TRUE(winner.player) << table.str();
+  EXPECT_EQ(winner.bestLapSeconds, 0.0f) << table.str();
+  EXPECT_EQ(outcome.scoreName, "Out after");
+  EXPECT_GT(outcome.results[1].score, 29.0f) << "the other went out after the first 30 s";
+  EXPECT_NE(table.str().find("You *              Comet      -         -             0:"), std::string::npos)
+      << table.str();
+}
+
 TEST(RaceTimeLimitTest, ARaceThatNeverLeavesTheGridEndsAtTheLimit) {
   // A time trial's start comes with its own component (not in this build):
   // the racers stay on the grid, and the limit still ends the run.
