@@ -9,6 +9,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/options.h"
 #include "app/prefs_flush.h"
 #include "app/presentation.h"
@@ -41,6 +42,25 @@ namespace {
 // Headless runs step a fixed frame time, so a run with a given seed and
 // script is the same every time.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+// The stored frame-rate cap (frames a second, 0 = none); --max-fps wins.
+constexpr char kMaxFpsKey[] = "MaxFps";
+// The cap when neither says and the display's refresh rate is unknown.
+constexpr int kFallbackMaxFps = 60;
+
+// The frame-rate cap of a windowed run: --max-fps, the stored choice, else
+// the display's refresh rate.
+int ChosenMaxFps(const Options& o, std::ostream& err) {
+  if (o.maxFps) return *o.maxFps;
+  if (engine::Prefs::HasKey(kMaxFpsKey)) {
+    const int stored = engine::Prefs::GetInt(kMaxFpsKey, -1);
+    if (stored >= 0 && stored <= 1000) return stored;
+    err << "gridrush: the stored \"" << kMaxFpsKey << "\" is no frame rate from 0 to 1000: using the display's\n";
+  }
+  const engine::Window* window = engine::Window::Current();
+  const int refresh = window ? window->refreshRate() : 0;
+  return refresh > 0 ? refresh : kFallbackMaxFps;
+}
 
 std::atomic<bool> stopRequested{false};
 extern "C" void OnStopSignal(int) { stopRequested = true; }
@@ -77,7 +97,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "gridrush: no scene is named '" << sceneName << "' (--list-scenes shows them)\n";
     return 2;
   }
-  if (o.race() && !content::FindTrack(sceneName)) {
+  const content::TrackDefinition* track = content::FindTrack(sceneName);
+  if (o.race() && !track) {
     err << "gridrush: a race needs a race scene (a track): '" << sceneName << "' is none\n";
     return 2;
   }
@@ -85,6 +106,22 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "gridrush: no race type is named '" << o.raceType << "'\n";
     return 2;
   }
+  // Any vehicle the player can drive, in any case, stored as the catalog
+  // spells it (an opponents' car would make a race without a player).
+  std::string vehicle;
+  if (!o.vehicle.empty()) {
+    const std::optional<std::string> named = PlayerVehicleNamed(o.vehicle);
+    if (!named) {
+      err << "gridrush: no vehicle the player can drive is named '" << o.vehicle << "' (" << VehicleList()
+          << ")\n\n";
+      PrintUsage(err);
+      return 2;
+    }
+    vehicle = *named;
+  }
+  const RaceSetup raceSetup{sceneName, o.raceType, o.opponents.value_or(-1), vehicle, o.difficulty};
+  if (o.race())
+    for (const std::string& note : GridNotes(raceSetup, track->gridSlots)) err << "gridrush: " << note << "\n";
 
   engine::Runtime runtime;
   engine::Random::InitState(o.seed.value_or(engine::RandomSource::kDefaultSeed));
@@ -126,9 +163,10 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   runtime.AddSystem(&input);
   presentation.JoinAfterInput(runtime);
 
-  // A race from the command line keeps its coins and choices to itself,
-  // unless it is given a data folder.
-  if (o.race() && o.dataDir.empty())
+  // A race or a scenario from the command line keeps its coins and choices
+  // to itself, unless it is given a data folder: a test script must not
+  // spend the player's real coins.
+  if ((o.race() || !o.script.empty()) && o.dataDir.empty())
     engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
   else
     engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
@@ -154,28 +192,27 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   runtime.AddSystem(&physics);
   std::unique_ptr<RaceWatcher> race;
   if (o.race()) {
-    StoreRaceChoices({sceneName, o.raceType, o.opponents.value_or(-1), o.vehicle, o.difficulty});
+    StoreRaceChoices(raceSetup);
     race = std::make_unique<RaceWatcher>(o.raceToEnd);
     runtime.AddSystem(race.get());
   }
 
   runtime.LoadSceneNow(sceneName);
   long frames = 0;
-  // Without --headless the frames keep to real time, as a player would see them;
-  // headless runs go as fast as they can.
+  // Without --headless the frames keep to real time, as a player would see them,
+  // and to the frame-rate cap (vsync alone may not hold them: it can be off,
+  // or ignored by the driver); headless runs go as fast as they can.
   using Clock = std::chrono::steady_clock;
-  const auto frameLength = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(kHeadlessFrameSeconds));
-  auto nextFrame = Clock::now();
+  FramePacer pacer(o.headless ? 0 : ChosenMaxFps(o, err));
+  if (!o.headless)
+    engine::Log::Info(pacer.maxFps() > 0 ? "Frames are limited to " + std::to_string(pacer.maxFps()) + " a second"
+                                         : std::string("Frames are not limited"));
   auto lastFrame = Clock::now();
   while (!runtime.quitRequested()) {
     double frameSeconds = kHeadlessFrameSeconds;
     if (!o.headless) {
-      // With vsync the swap keeps the pace; without it, at most 60 frames a second.
-      if (windowSettings.vsync == engine::VSyncMode::Off) {
-        nextFrame = std::max(nextFrame + frameLength, Clock::now() - frameLength);
-        std::this_thread::sleep_until(nextFrame);
-      }
+      const auto start = pacer.FrameStart(Clock::now());
+      if (start > Clock::now()) std::this_thread::sleep_until(start);
       const auto now = Clock::now();
       if (frames > 0) frameSeconds = std::chrono::duration<double>(now - lastFrame).count();
       lastFrame = now;
@@ -198,7 +235,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else {
       PrintResults(out, outcome);
       if (outcome.timedOut) {
-        err << "gridrush: the race had not ended after " << int(outcome.raceSeconds) << " s of racing\n";
+        err << "gridrush: the race had not ended " << int(outcome.sceneSeconds)
+            << " s after the race scene started\n";
         exitCode = 3;
       }
     }

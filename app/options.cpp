@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "content/vehicles/vehicle_catalog.h"
+
 namespace app {
 namespace {
 
@@ -14,6 +16,12 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+std::string VehicleList() {
+  std::string list;
+  for (const std::string& name : content::PlayerVehicleNames()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
@@ -105,6 +113,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--vsync is off, on or adaptive, not '" + o.vsync + "'";
         return r;
       }
+    } else if (name == "--max-fps") {
+      std::string v;
+      int fps = 0;
+      if (!takeValue(v)) return r;
+      if (!ParseNumber(v, fps) || fps < 0 || fps > 1000) {
+        r.error = "--max-fps needs a whole number from 0 (no limit) to 1000, not '" + v + "'";
+        return r;
+      }
+      o.maxFps = fps;
     } else if (name == "--screenshot") {
       if (!takeValue(o.screenshot)) return r;
       if (o.screenshot.empty()) {
@@ -168,11 +185,14 @@ void PrintUsage(std::ostream& out) {
          "                     the results when the player's race ends and exit (TYPE: Circuit,\n"
          "                     LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift)\n"
          "  --opponents N      opponents on the grid of that race\n"
-         "  --vehicle NAME     the player's vehicle (Comet, Falcon, Viper)\n"
+         "  --vehicle NAME     the player's vehicle, in any case (" << VehicleList() << ")\n"
          "  --difficulty D     the computer drivers' difficulty: Easy, Medium or Hard\n"
-         "  --race-to-end      wait until every racer has finished or is out\n"         "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
+         "  --race-to-end      wait until every racer has finished or is out\n"
+         "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
          "  --windowed         start in a window (the default)\n"
          "  --vsync MODE       off, on (default) or adaptive\n"
+         "  --max-fps N        show at most N frames a second, 0 for no limit (default: the\n"
+         "                     stored \"MaxFps\", else the display's refresh rate)\n"
          "  --screenshot FILE  save the last frame of a --frames run as a PNG\n"
          "                     (F12 saves one while playing)\n";
 }

@@ -22,6 +22,9 @@ struct Options {
   std::string script;                // scenario file, one JSON object per line
   bool fullscreen = false;           // desktop fullscreen (--fullscreen; --windowed turns it off)
   std::string vsync = "on";          // "off", "on" or "adaptive"
+  // Most frames a second a window shows; 0 = no limit. Unset: the stored
+  // "MaxFps", else the display's refresh rate.
+  std::optional<int> maxFps;
   std::string screenshot;            // PNG of the last frame of a --frames run
   // A race run to its end with the player's car driven by the computer
   // (any of these makes one; the scene must be a race scene).
@@ -39,6 +42,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// The vehicles the player can drive, as "Comet, Falcon, Viper".
+std::string VehicleList();
 
 // The usage text printed by --help and after a bad option.
 void PrintUsage(std::ostream& out);

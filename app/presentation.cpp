@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
+#include "engine/input/merged_input_backend.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/sdl_input_backend.h"
@@ -31,7 +32,9 @@ bool Presentation::Open(bool headless, const engine::WindowSettings& window,
   render_ = std::make_unique<engine::RenderSystem>(*window_);
   ui_ = std::make_unique<engine::UiSystem>(*window_);
   audio_ = std::make_unique<engine::AudioSystem>(engine::AudioSystem::Device::Default);
-  engine::Input::SetBackend(std::make_unique<engine::SdlInputBackend>());
+  // The player's devices and the scenario's script both drive the game.
+  engine::Input::SetBackend(
+      std::make_unique<engine::MergedInputBackend>(std::make_unique<engine::SdlInputBackend>()));
   return true;
 }
 

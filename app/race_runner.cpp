@@ -3,13 +3,16 @@
 #include "app/race_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <ostream>
 
 #include "content/content.h"
+#include "content/vehicles/vehicle_catalog.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -46,7 +49,78 @@ std::string KnockoutWord(game::RaceType type) {
   }
 }
 
+// The column of the race type's own score, and each racer's score in it.
+std::string ScoreName(game::RaceType type) {
+  switch (type) {
+    case game::RaceType::Drift: return "Drift points";
+    case game::RaceType::SpeedTrap: return "Trap speeds";
+    case game::RaceType::Checkpoints: return "Time left";
+    // The racers out are ranked by when they went out.
+    case game::RaceType::LapKnockout:
+    case game::RaceType::Elimination: return "Out after";
+    default: return {};
+  }
+}
+
+// `outAt`: race seconds at the racer's knock-out (below 0: still in).
+float Score(game::RaceType type, const game::Statistics& s, float outAt) {
+  switch (type) {
+    case game::RaceType::Drift:
+      if (const auto* drift = game::FindHookOn<game::DriftScore>(s.gameObject())) return drift->TotalDriftPoints();
+      return 0;
+    case game::RaceType::SpeedTrap: return s.speedRecord;
+    case game::RaceType::Checkpoints: return std::max(0.0f, s.lapClock());
+    case game::RaceType::LapKnockout:
+    case game::RaceType::Elimination: return s.knockedOut ? std::max(0.0f, outAt) : 0.0f;
+    default: return 0;
+  }
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
+
+std::optional<std::string> PlayerVehicleNamed(std::string_view name) {
+  for (const std::string& vehicle : content::PlayerVehicleNames())
+    if (SameLetters(vehicle, name)) return vehicle;
+  return std::nullopt;
+}
+
+std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
+  std::vector<std::string> notes;
+  if (setup.opponents < 0) return notes;
+  const auto type = game::ParseRaceType(setup.raceType);
+  const std::string asked = "--opponents " + std::to_string(setup.opponents);
+  const bool vowel = !setup.raceType.empty() && std::string_view("AEIOU").find(setup.raceType[0]) != std::string_view::npos;
+  const std::string aRace = std::string(vowel ? "an " : "a ") + setup.raceType + " race";
+  if (type == game::RaceType::TimeTrial || type == game::RaceType::Drift) {
+    if (setup.opponents > 0)
+      notes.push_back(asked + ": " + aRace + " is driven alone, without opponents");
+    return notes;
+  }
+  const int room = std::max(0, gridSlots - 1);
+  if (setup.opponents > room) {
+    notes.push_back(asked + ": the grid of " + setup.scene + " has " + std::to_string(gridSlots) +
+                    " slots, so " + std::to_string(room) + " opponents race");
+  } else if (setup.opponents == 0 &&
+             (type == game::RaceType::LapKnockout || type == game::RaceType::Elimination)) {
+    notes.push_back(asked + ": " + aRace + " needs two racers, so 1 opponent races");
+  }
+  return notes;
+}
+
+std::string TableTime(float seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) return "-";
+  // Cut to hundredths in float, as the HUD's clock is, so both show the same digits.
+  const long hundredths = long(seconds * 100.0f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+  return text;
+}
 
 void StoreRaceChoices(const RaceSetup& setup) {
   namespace keys = game::stored;
@@ -96,8 +170,15 @@ void RaceWatcher::EndFrame() {
       if (auto* driver = player->GetComponent<game::OpponentControl>()) driver->SetDifficulty(race->aiDifficulty);
     }
   }
-  if (!race->raceStarted) return;
+  // Counted from the scene's start, so a race that never leaves the grid
+  // ends too.
   const float now = engine::Time::timeSinceLevelLoad();
+  if (now > timeLimit_) {
+    timedOut_ = true;
+    done_ = true;
+    return;
+  }
+  if (!race->raceStarted) return;
   if (startedAt_ < 0) startedAt_ = now;
   const float raceTime = now - startedAt_;
   const float dt = engine::Time::deltaTime();
@@ -151,10 +232,6 @@ void RaceWatcher::EndFrame() {
   }
   const bool playerDone = race->raceCompleted || (player && player->knockedOut);
   if (waitForEveryone_ ? everyoneDone : playerDone) done_ = true;
-  if (raceTime > timeLimit_) {
-    timedOut_ = true;
-    done_ = true;
-  }
 }
 
 RaceOutcome RaceWatcher::Outcome() const {
@@ -165,6 +242,9 @@ RaceOutcome RaceWatcher::Outcome() const {
   if (!race) return o;
   o.started = race->raceStarted;
   if (startedAt_ >= 0) o.raceSeconds = engine::Time::timeSinceLevelLoad() - startedAt_;
+  o.sceneSeconds = engine::Time::timeSinceLevelLoad();
+  const game::RaceType type = race->_raceType;
+  o.scoreName = ScoreName(type);
   game::Statistics* player = game::PlayerRacer();
   o.playerDone = race->raceCompleted || (player && player->knockedOut);
   o.everyoneDone = true;
@@ -181,19 +261,25 @@ RaceOutcome RaceWatcher::Outcome() const {
     r.name = s->racerDetails.racerName;
     r.vehicle = s->racerDetails.vehicleName;
     r.player = s->IsPlayer();
-    // Clocks that count down hold the time left; a one-lap race's lap is then
-    // its race time.
+    // Clocks that count down hold the time left; the lap of a one-lap race
+    // is then its race time, if the racer closed it (an Elimination
+    // survivor finishes without a lap).
     if (race->timerType == game::TimerType::CountUp) {
       r.bestLap = s->bestLapTime;
       r.bestLapSeconds = s->bestLapClock();
-    } else if (s->finishedRace) {
+    } else if (s->finishedRace && s->lap > 1 && race->totalLaps == 1) {
       r.bestLap = s->totalRaceTime;
       r.bestLapSeconds = s->raceClock();
     }
     r.totalTime = s->totalRaceTime;
     r.totalSeconds = s->raceClock();
-    if (auto* progress = s->GetComponent<game::ProgressTracker>()) r.completion = progress->raceCompletion;
+    // Behind the line on the grid (and in a run-up) the share reads below
+    // zero; it orders the racers still, but reads as 0.
+    float rawCompletion = 0;
+    if (auto* progress = s->GetComponent<game::ProgressTracker>()) rawCompletion = progress->raceCompletion;
+    r.completion = std::max(0.0f, rawCompletion);
     auto it = follows_.find(s->gameObject()->GetInstanceID());
+    r.score = Score(type, *s, it != follows_.end() ? it->second.outAt : -1.0f);
     if (it != follows_.end()) {
       r.respawns = it->second.respawns;
       r.longestStuck = it->second.longestStuck;
@@ -212,7 +298,7 @@ RaceOutcome RaceWatcher::Outcome() const {
     } else {
       r.status = "Racing";
       e.group = 1;
-      e.order = -r.completion;
+      e.order = -rawCompletion;
       o.everyoneDone = false;
     }
     entries.push_back(std::move(e));
@@ -275,30 +361,45 @@ std::vector<std::string> Implausibilities(const RaceOutcome& outcome, const std:
 }
 
 void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
-  char line[160];
-  std::snprintf(line, sizeof line, "%-4s %-18s %-10s %-9s %s\n", "Pos", "Name", "Vehicle", "Best lap",
-                "Time / status");
+  const bool scored = !outcome.scoreName.empty();
+  auto scoreText = [&](float score) -> std::string {
+    char text[32];
+    if (outcome.scoreName == "Time left" || outcome.scoreName == "Out after") return TableTime(score);
+    std::snprintf(text, sizeof text, outcome.scoreName == "Trap speeds" ? "%.1f" : "%.0f", double(score));
+    return text;
+  };
+  char line[200];
+  std::snprintf(line, sizeof line, "%-4s %-18s %-10s %-9s ", "Pos", "Name", "Vehicle", "Best lap");
   out << line;
+  if (scored) {
+    std::snprintf(line, sizeof line, "%-13s ", outcome.scoreName.c_str());
+    out << line;
+  }
+  out << "Time / status\n";
   for (const RacerResult& r : outcome.results) {
     std::string last;
     if (r.status == "Finished") {
-      last = r.totalTime;
+      last = TableTime(r.totalSeconds);
     } else if (r.status == "Racing") {
       char pct[32];
-      std::snprintf(pct, sizeof pct, "Racing (%.0f%%)", r.completion);
+      std::snprintf(pct, sizeof pct, "Racing (%.0f%%)", double(r.completion));
       last = pct;
     } else {
       last = r.status;
     }
-    std::snprintf(line, sizeof line, "%-4d %-18s %-10s %-9s %s\n", r.position,
-                  (r.name + (r.player ? " *" : "")).c_str(), r.vehicle.c_str(),
-                  r.bestLap.empty() || r.bestLapSeconds == 0 ? "-" : r.bestLap.c_str(), last.c_str());
+    std::snprintf(line, sizeof line, "%-4d %-18s %-10s %-9s ", r.position, (r.name + (r.player ? " *" : "")).c_str(),
+                  r.vehicle.c_str(), TableTime(r.bestLapSeconds).c_str());
     out << line;
+    if (scored) {
+      std::snprintf(line, sizeof line, "%-13s ", scoreText(r.score).c_str());
+      out << line;
+    }
+    out << last << "\n";
   }
 }
 
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
-                            double frameSeconds, RaceTiming* timing) {
+                            double frameSeconds, RaceTiming* timing, float timeLimit) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   engine::Runtime runtime;
@@ -309,7 +410,7 @@ RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool wai
   StoreRaceChoices(setup);
   engine::PhysicsWorld physics;
   runtime.AddSystem(&physics);
-  RaceWatcher watcher(waitForEveryone);
+  RaceWatcher watcher(waitForEveryone, timeLimit);
   runtime.AddSystem(&watcher);
   long frames = 0;
   auto loaded = Clock::now();

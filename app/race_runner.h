@@ -7,7 +7,9 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -34,16 +36,32 @@ struct RaceSetup {
 // asked for are removed, so a stored choice from another run does not leak in.
 void StoreRaceChoices(const RaceSetup& setup);
 
+// The catalog's spelling of a vehicle the player can drive, named in any
+// case ("comet", "COMET" -> "Comet"); nothing for any other name (an
+// opponents' car included).
+std::optional<std::string> PlayerVehicleNamed(std::string_view name);
+
+// What the race scene will make of the grid asked for, one line each for
+// the player: more opponents than the grid's `gridSlots` have room for, none
+// in a race type that needs two racers, or any in a race type run alone.
+// Empty when the race runs as asked.
+std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots);
+
+// A time in the results table: "1:29.85" (minutes, seconds, hundredths);
+// "-" for none (zero or negative).
+std::string TableTime(float seconds);
+
 // One line of the results.
 struct RacerResult {
   int position = 0;                 // 1 = winner
   std::string name, vehicle;
   std::string bestLap, totalTime;   // "mm:ss:hh"; empty when none
-  float bestLapSeconds = 0;         // 0: no lap closed
+  float bestLapSeconds = 0;         // 0: no lap timed (or none closed)
   float totalSeconds = 0;           // race clock at the finish (or now)
   // "Finished", "Knocked out", "Eliminated", "Timed out" or "Racing".
   std::string status;
-  float completion = 0;             // percent of the race
+  float completion = 0;             // percent of the race, 0 or more
+  float score = 0;                  // what the race type ranks by (RaceOutcome::scoreName)
   bool player = false;
   int respawns = 0;                 // times put back on the track
   float longestStuck = 0;           // longest stretch below 0.8 m/s while racing, seconds
@@ -58,6 +76,11 @@ struct RaceOutcome {
   bool timedOut = false;            // the run gave up waiting
   bool noPlayerVehicle = false;     // the race could not start
   float raceSeconds = 0;            // game seconds since the racers were released
+  float sceneSeconds = 0;           // game seconds since the race scene started
+  // The race type's own score column: "Drift points", "Trap speeds",
+  // "Time left" (Checkpoints), "Out after" (race time of a knock-out, in
+  // LapKnockout and Elimination); empty for the types ranked by the line alone.
+  std::string scoreName;
   std::vector<RacerResult> results; // by position
 };
 
@@ -65,8 +88,8 @@ struct RaceOutcome {
 class RaceWatcher final : public engine::System {
  public:
   // With `waitForEveryone`, done() waits until every racer has finished or is
-  // out, not only the player. The watcher gives up after `timeLimit` seconds
-  // of racing.
+  // out, not only the player. The watcher gives up `timeLimit` seconds after
+  // the race scene started (a race that never leaves the grid ends too).
   explicit RaceWatcher(bool waitForEveryone = false, float timeLimit = 1200.0f);
   ~RaceWatcher() override;
   RaceWatcher(const RaceWatcher&) = delete;
@@ -114,7 +137,8 @@ class RaceWatcher final : public engine::System {
 std::vector<std::string> Implausibilities(const RaceOutcome& outcome, const std::string& raceType,
                                           float respawnTime = 3.0f, float spread = 15.0f);
 
-// The results table: position, name, vehicle, best lap, total time or status.
+// The results table: position, name, vehicle, best lap, the race type's
+// score when it has one, total time or status.
 void PrintResults(std::ostream& out, const RaceOutcome& outcome);
 
 // How long a headless race took to run.
@@ -129,6 +153,7 @@ struct RaceTiming {
 // physics and in-memory stored preferences, the shared random stream seeded
 // with `seed`, frames of `frameSeconds` until the watcher is done.
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
-                            double frameSeconds = 1.0 / 60.0, RaceTiming* timing = nullptr);
+                            double frameSeconds = 1.0 / 60.0, RaceTiming* timing = nullptr,
+                            float timeLimit = 1200.0f);
 
 }  // namespace app

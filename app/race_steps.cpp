@@ -3,6 +3,7 @@
 // AI driver and back.
 #include "app/race_steps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -40,7 +41,8 @@ Json RacerJson(const game::Statistics& s) {
   out["wrongWay"] = s.goingWrongway;
   out["speedRecord"] = s.speedRecord;
   const auto* progress = s.GetComponent<game::ProgressTracker>();
-  out["completion"] = progress ? progress->raceCompletion : 0.0f;
+  // Below zero behind the line on the grid; reads as 0, as the results do.
+  out["completion"] = progress ? std::max(0.0f, progress->raceCompletion) : 0.0f;
   const game::VehicleController controller = game::VehicleController::Find(s.gameObject());
   out["speed"] = controller.currentSpeed();
   out["speedUnit"] = std::string(controller.speedUnitName());
@@ -75,6 +77,13 @@ std::string CheckRacer(const Json& step) {
   return {};
 }
 
+// The countdown number on the screen: none in the silent second before the
+// first number (the count starts one above it), none after "GO".
+int ShownCountdown(const game::RaceManager& race) {
+  const int n = race.countdownNumber();
+  return race.countdownRunning() && n >= 1 && n <= race.countdownFrom ? n : 0;
+}
+
 }  // namespace
 
 void RegisterRaceSteps(Scenario& s) {
@@ -88,7 +97,7 @@ void RegisterRaceSteps(Scenario& s) {
                              out["completed"] = race->raceCompleted;
                              out["totalLaps"] = race->totalLaps;
                              out["totalRacers"] = race->totalRacers;
-                             out["countdown"] = race->countdownRunning() ? race->countdownNumber() : 0;
+                             out["countdown"] = ShownCountdown(*race);
                              out["eliminationCounter"] = race->eliminationCounter;
                              if (game::RankManager* ranks = game::RankManager::instance.get())
                                out["currentRacers"] = ranks->currentRacers;

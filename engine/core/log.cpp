@@ -1,6 +1,7 @@
 // Log sinks and the stderr printer.
 #include "engine/core/log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +17,13 @@ struct LogState {
   LogLevel consoleLevel = LogLevel::Info;
   bool consoleEnabled = true;
 };
+
+std::chrono::steady_clock::time_point ProgramStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+// Taken while the program starts, not at the first line.
+[[maybe_unused]] const auto kProgramStart = ProgramStart();
 
 LogState& State() {
   static LogState* state = new LogState();  // never destroyed: logging works during exit
@@ -34,14 +42,24 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
+std::string ConsoleLogText(const LogLine& line) {
+  const std::string_view name = LogLevelName(line.level);
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%8.3f [%.*s] ", line.seconds, int(name.size()), name.data());
+  return stamp + line.text;
+}
+
+double Log::SecondsSinceStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgramStart()).count();
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  LogLine line{level, std::string(text)};
+  LogLine line{level, std::string(text), SecondsSinceStart()};
   std::lock_guard lock(s.mutex);
   if (s.consoleEnabled && level >= s.consoleLevel) {
-    std::string_view name = LogLevelName(level);
-    std::fprintf(stderr, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),
-                 text.data());
+    const std::string shown = ConsoleLogText(line);
+    std::fprintf(stderr, "%s\n", shown.c_str());
   }
   for (auto& [id, sink] : s.sinks) sink(line);
 }

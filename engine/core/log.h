@@ -18,7 +18,13 @@ std::string_view LogLevelName(LogLevel level);
 struct LogLine {
   LogLevel level = LogLevel::Info;
   std::string text;
+  // When it was written: seconds since the program started.
+  double seconds = 0;
 };
+
+// A line as stderr shows it: "  12.345 [warning] text" (seconds since the
+// start, the level, the text).
+std::string ConsoleLogText(const LogLine& line);
 
 // Static entry points; safe to call from any thread (ad network callbacks log
 // from worker threads). Sinks are called under the log's lock, so a sink must
@@ -30,6 +36,8 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
+  // Seconds since the program started, as lines are stamped with.
+  static double SecondsSinceStart();
 
   using Sink = std::function<void(const LogLine&)>;
   // Adds a sink that sees every line; returns an id for RemoveSink.

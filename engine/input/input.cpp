@@ -329,7 +329,7 @@ void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
 }
 
 ScriptedInputBackend* Input::scriptedBackend() {
-  return dynamic_cast<ScriptedInputBackend*>(S().backend.get());
+  return S().backend->scripted();
 }
 
 void Input::Reset() {

@@ -39,8 +39,9 @@ class Input {
   // Null installs a fresh ScriptedInputBackend. Current readings stay until
   // the next BeginFrame.
   static void SetBackend(std::unique_ptr<InputBackend> backend);
-  // The installed backend when it is the scripted one, else null. Owned by
-  // Input; valid until the backend is replaced or Reset is called.
+  // The installed backend when it is the scripted one (or the scripted part
+  // of a merged one), else null. Owned by Input; valid until the backend is
+  // replaced or Reset is called.
   static ScriptedInputBackend* scriptedBackend();
   // Fresh state for tests: default settings, a new ScriptedInputBackend,
   // nothing held, smoothing at rest, unknown-name reports forgotten.

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ScriptedInputBackend;
+
 // A key (or mouse or pad button) going down or up, in the order it happened.
 struct KeyTransition {
   KeyCode key = KeyCode::None;
@@ -66,6 +68,10 @@ class InputBackend {
   // Fills `poll` (value-initialised by the caller) with the current states and
   // everything that happened since the previous call.
   virtual void Poll(InputPoll& poll) = 0;
+
+  // The scripted backend that tests and scenario scripts drive: this one
+  // itself, or the one merged into it; null when there is none.
+  virtual ScriptedInputBackend* scripted() { return nullptr; }
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ class ScriptedInputBackend final : public InputBackend {
   // Hands over the current states, the transitions, touch events and motion
   // since the previous poll (which start afresh), and the active overrides.
   void Poll(InputPoll& poll) override;
+  ScriptedInputBackend* scripted() override { return this; }
 
  private:
   void SetKey(KeyCode key, bool held);

@@ -36,7 +36,7 @@ LogFile::LogFile(const std::filesystem::path& directory, const std::vector<std::
     auto s = weak.lock();
     if (!s) return;
     std::lock_guard lock(s->mutex);
-    s->out << LogLevelName(line.level) << ": " << line.text << "\n";
+    s->out << ConsoleLogText(line) << "\n";
     // Errors and warnings reach the disk at once, so a crash keeps them.
     if (line.level >= LogLevel::Warning) s->out.flush();
   });

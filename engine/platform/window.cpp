@@ -7,6 +7,8 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -125,6 +127,9 @@ SDL_Window* HiddenGlWindow() {
                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
+// SDL's video drivers that show nothing on any screen.
+bool OffscreenDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 }  // namespace
 
 Window* Window::Current() { return current; }
@@ -146,6 +151,17 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowSettings& settings, std::s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("The display could not be opened: ") + SDL_GetError();
     return nullptr;
+  }
+  // With no display SDL falls back to drawing off screen: an invisible game
+  // that keeps the processor busy. Only when asked for by name.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && OffscreenDriver(driver)) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || std::string_view(asked).find(driver) == std::string_view::npos) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      error = "There is no display to open the game's window on (set DISPLAY or WAYLAND_DISPLAY; "
+              "SDL_VIDEODRIVER=offscreen draws without one)";
+      return nullptr;
+    }
   }
   // Real touches come as finger events; the mouse is turned into touches by
   // the input backend itself when there is no touch screen.
@@ -229,6 +245,14 @@ Window::~Window() {
 }
 
 bool Window::hasGraphics() const { return sdl_ != nullptr; }
+
+int Window::refreshRate() const {
+  if (!sdl_) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return std::max(0, mode.refresh_rate);
+}
 
 std::unique_ptr<SharedGlContext> Window::CreateSharedContext(std::string& error) {
   if (!sdl_) {

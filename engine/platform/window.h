@@ -81,7 +81,8 @@ class Window {
   // never loses focus and reports no events. For headless runs and tests.
   static std::unique_ptr<Window> CreateNull(const WindowSettings& settings);
   // A real window with a GL context made current on this thread. On failure
-  // returns null and sets `error` to a sentence for the player.
+  // returns null and sets `error` to a sentence for the player; so it does
+  // without a display, unless SDL_VIDEODRIVER names SDL's offscreen driver.
   static std::unique_ptr<Window> CreateSdl(const WindowSettings& settings, std::string& error);
   // The window in use, or null.
   static Window* Current();
@@ -95,6 +96,9 @@ class Window {
   // Drawable size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // The refresh rate of the display the window is on (Hz); 0 when unknown
+  // and for a null window.
+  int refreshRate() const;
   // "OpenGL ES 3.2 Mesa ..." for a real window, empty otherwise.
   const std::string& glVersion() const { return glVersion_; }
 

@@ -130,6 +130,35 @@ TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
   EXPECT_EQ(b.probes[1]["value"], "Ada \"Quick\" Lovelace");
 }
 
+TEST_F(GameAppTest, AScenarioWithoutADataFolderLeavesTheStoredPreferencesAlone) {
+  // The player's real data folder, as the game finds it by default.
+  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
+  const std::string keep = oldDataHome ? oldDataHome : "";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  fs::create_directories(dir + "/gridrush");
+  { std::ofstream(dir + "/gridrush/prefs.json") << R"({"UserCoins": {"int": 50000}})"; }
+  std::string script = Script("spend.jsonl", {
+      R"({"at":0,"probe":"pref","key":"UserCoins"})",
+      R"({"at":0,"do":"set","key":"UserCoins","int":1500})",
+      R"({"at":0,"do":"save"})",
+      R"({"at":0.1,"probe":"pref","key":"UserCoins"})",
+  });
+  Run r = RunWith({"--headless", "--scene", "Demo", "--script", script});
+  if (oldDataHome)
+    setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.probes.size(), 2u) << r.out;
+  EXPECT_TRUE(r.probes[0]["value"].is_null()) << "the run starts from nothing stored";
+  EXPECT_EQ(r.probes[1]["value"], 1500);
+  std::ifstream stored(dir + "/gridrush/prefs.json");
+  std::stringstream text;
+  text << stored.rdbuf();
+  EXPECT_EQ(text.str(), R"({"UserCoins": {"int": 50000}})");
+  EXPECT_FALSE(fs::exists(dir + "/gridrush/prefs.json.bak"));
+}
+
 TEST_F(GameAppTest, LogProbeReturnsTheLinesSinceTheLastOne) {
   std::string script = Script("log.jsonl", {
       R"({"at":0,"probe":"log"})",

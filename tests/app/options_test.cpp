@@ -20,6 +20,9 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(r.options.script, "s.jsonl");
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--version"}).options.version);
+  EXPECT_FALSE(r.options.maxFps) << "unset: the stored choice or the display's rate";
+  EXPECT_EQ(ParseOptions({"--max-fps", "0"}).options.maxFps, 0);
+  EXPECT_EQ(ParseOptions({"--max-fps=144"}).options.maxFps, 144);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUse) {
@@ -37,6 +40,9 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
       {{"--frames", "-5"}, "--frames needs a whole number of 0 or more, not '-5'"},
       {{"--headless=yes"}, "option --headless takes no value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--max-fps", "-1"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not '-1'"},
+      {{"--max-fps=fast"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not 'fast'"},
+      {{"--max-fps", "1001"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not '1001'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];
 }

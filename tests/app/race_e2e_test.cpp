@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "app/options.h"
 #include "app/race_runner.h"
 #include "engine/core/log.h"
 
@@ -114,22 +118,155 @@ TEST_F(RaceCommandLineTest, PrintsTheResultsWhenThePlayersRaceEnds) {
   std::vector<std::string> table;
   for (std::string line; std::getline(lines, line);) table.push_back(line);
   ASSERT_EQ(table.size(), 3u) << r.out;
-  EXPECT_EQ(table[0].substr(0, 3), "Pos");
+  EXPECT_EQ(table[0], "Pos  Name               Vehicle    Best lap  Time / status") << "a Circuit has no score column";
   EXPECT_NE(r.out.find("You *"), std::string::npos);
-  // The player has finished; its row shows a best lap and a total time.
+  // The player has finished; its row shows a best lap and a total time as
+  // minutes, seconds and hundredths.
+  const std::regex finished(R"(.*You \* +Comet +\d+:\d\d\.\d\d +\d+:\d\d\.\d\d)");
   for (const std::string& row : table)
     if (row.find("You *") != std::string::npos) {
-      EXPECT_NE(row.find(" 00:"), std::string::npos) << row;
-      EXPECT_EQ(row.find("Racing"), std::string::npos) << row;
+      EXPECT_TRUE(std::regex_match(row, finished)) << row;
     }
 }
 
-TEST_F(RaceCommandLineTest, ARaceWithoutAPlayerVehicleDoesNotStart) {
-  engine::LogCapture log;
-  const Run r = RunWith({"--headless", "--scene", "OldTown", "--race-type", "Circuit", "--vehicle", "Pram"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(log.Count("Please add a player vehicle!"), 1);
-  EXPECT_TRUE(r.out.empty()) << r.out;
+TEST(RaceTableTest, TimesReadAsMinutesSecondsAndHundredths) {
+  struct Case {
+    float seconds;
+    const char* text;
+  } cases[] = {{89.85f, "1:29.85"}, {5.0f, "0:05.00"}, {600.5f, "10:00.50"}, {0.0f, "-"}, {-3.0f, "-"}};
+  for (const Case& c : cases) EXPECT_EQ(app::TableTime(c.seconds), c.text) << c.seconds;
+}
+
+TEST(RaceTableTest, ShowsTheRaceTypesScoreAndADashForNoTimedLap) {
+  app::RaceOutcome outcome;
+  outcome.scoreName = "Trap speeds";
+  auto racer = [&](int position, const char* name, const char* vehicle, float bestLap, float total,
+                   const char* status, float completion, float score) {
+    app::RacerResult r;
+    r.position = position;
+    r.name = name;
+    r.vehicle = vehicle;
+    r.bestLapSeconds = bestLap;
+    r.totalSeconds = total;
+    r.status = status;
+    r.completion = completion;
+    r.score = score;
+    outcome.results.push_back(r);
+  };
+  racer(1, "Hana Kim", "Dune", 61.23f, 61.23f, "Finished", 100, 612.44f);
+  racer(2, "You", "Comet", 0, 40, "Racing", 42.4f, 250.0f);
+  outcome.results.back().player = true;
+  std::ostringstream out;
+  app::PrintResults(out, outcome);
+  EXPECT_EQ(out.str(),
+            "Pos  Name               Vehicle    Best lap  Trap speeds   Time / status\n"
+            "1    Hana Kim           Dune       1:01.23   612.4         1:01.23\n"
+            "2    You *              Comet      -         250.0         Racing (42%)\n");
+}
+
+TEST(RaceGridTest, SaysWhatTheGridMakesOfTheOpponentsAskedFor) {
+  struct Case {
+    const char* raceType;
+    int opponents;
+    const char* note;  // empty: none
+  } cases[] = {
+      {"Circuit", 7, ""},
+      {"Circuit", 12, "--opponents 12: the grid of OldTown has 8 slots, so 7 opponents race"},
+      {"", 9, "--opponents 9: the grid of OldTown has 8 slots, so 7 opponents race"},
+      {"Circuit", 0, ""},
+      {"LapKnockout", 0, "--opponents 0: a LapKnockout race needs two racers, so 1 opponent races"},
+      {"Elimination", 0, "--opponents 0: an Elimination race needs two racers, so 1 opponent races"},
+      {"TimeTrial", 3, "--opponents 3: a TimeTrial race is driven alone, without opponents"},
+      {"Drift", 0, ""},
+      {"Circuit", -1, ""},  // not asked for
+  };
+  for (const Case& c : cases) {
+    const auto notes = app::GridNotes({"OldTown", c.raceType, c.opponents, "", ""}, 8);
+    if (*c.note) {
+      EXPECT_EQ(notes, std::vector<std::string>{c.note}) << c.raceType << " " << c.opponents;
+    } else {
+      EXPECT_TRUE(notes.empty()) << c.raceType << " " << c.opponents << ": " << notes.front();
+    }
+  }
+}
+
+TEST_F(RaceCommandLineTest, TakesAnyVehicleThePlayerCanDriveInAnyCase) {
+  char pattern[] = "/tmp/gridrush-vehicle-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string script = dir + "/vehicle.jsonl";
+  std::ofstream(script) << R"({"frame": 2, "probe": "pref", "key": "PlayerVehicle"})" << "\n";
+  struct Case {
+    const char* asked;
+    int code;
+  } cases[] = {{"comet", 0}, {"COMET", 0}, {"vIpEr", 0}, {"Hornet", 2}, {"Pram", 2}, {"Comet ", 2}};
+  for (const Case& c : cases) {
+    const Run r = RunWith({"--headless", "--scene", "OldTown", "--race-type", "Circuit", "--vehicle", c.asked,
+                           "--frames", "3", "--script", script});
+    EXPECT_EQ(r.code, c.code) << c.asked << ": " << r.err;
+    if (c.code == 0) {
+      // Stored as the catalog spells it, and on the grid.
+      std::string spelt = c.asked;
+      std::transform(spelt.begin(), spelt.end(), spelt.begin(), ::tolower);
+      spelt[0] = char(std::toupper(spelt[0]));
+      EXPECT_NE(r.out.find(R"("value":")" + spelt + "\""), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("You *              " + spelt), std::string::npos) << r.out;
+      // Three frames in, everyone is on the grid: no share below zero.
+      EXPECT_NE(r.out.find("Racing (0%)"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Racing (-"), std::string::npos) << r.out;
+    } else {
+      EXPECT_NE(r.err.find(std::string("no vehicle the player can drive is named '") + c.asked +
+                           "' (" + app::VehicleList() + ")"),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find("Usage: gridrush"), std::string::npos);
+      for (const char* car : {"Comet", "Falcon", "Viper"})
+        EXPECT_NE(app::VehicleList().find(car), std::string::npos) << app::VehicleList();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RaceCommandLineTest, SaysWhenTheGridCannotTakeTheOpponentsAskedFor) {
+  const Run r = RunWith({"--headless", "--scene", "OldTown", "--race-type", "LapKnockout", "--opponents", "0",
+                         "--frames", "2"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("gridrush: --opponents 0: a LapKnockout race needs two racers, so 1 opponent races\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "a header and two racers:\n" << r.out;
+}
+
+TEST(RaceTableTest, AnEliminationsSurvivorHasNoBestLap) {
+  // With one opponent the first elimination, 30 s in, leaves the player
+  // alone: the race is won without a lap closed.
+  app::RaceSetup setup;
+  setup.scene = "HarbourOval";
+  setup.raceType = "Elimination";
+  setup.opponents = 1;
+  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 2, false);
+  std::ostringstream table;
+  app::PrintResults(table, outcome);
+  ASSERT_EQ(outcome.results.size(), 2u) << table.str();
+  const app::RacerResult& winner = outcome.results[0];
+  ASSERT_EQ(winner.status, "Finished") << table.str();
+  EXPECT_TRUE(winner.player) << table.str();
+  EXPECT_EQ(winner.bestLapSeconds, 0.0f) << table.str();
+  EXPECT_EQ(outcome.scoreName, "Out after");
+  EXPECT_GT(outcome.results[1].score, 29.0f) << "the other went out after the first 30 s";
+  EXPECT_NE(table.str().find("You *              Comet      -         -             0:"), std::string::npos)
+      << table.str();
+}
+
+TEST(RaceTimeLimitTest, ARaceThatNeverLeavesTheGridEndsAtTheLimit) {
+  // A time trial's start comes with its own component (not in this build):
+  // the racers stay on the grid, and the limit still ends the run.
+  app::RaceSetup setup;
+  setup.scene = "HarbourOval";
+  setup.raceType = "TimeTrial";
+  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 1, false, 1.0 / 60.0, nullptr, 5.0f);
+  EXPECT_TRUE(outcome.timedOut);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_NEAR(outcome.sceneSeconds, 5.0f, 0.05f);
 }
 
 TEST_F(RaceCommandLineTest, RefusesRacesItCannotRun) {
@@ -182,6 +319,7 @@ TEST_F(RaceCommandLineTest, ScenarioProbesReadTheRaceAndItsRacers) {
     players += racer["player"].get<bool>();
     EXPECT_EQ(racer["lap"], 1);
     EXPECT_EQ(racer["finished"], false);
+    EXPECT_GE(racer["completion"].get<float>(), 0.0f) << "behind the line on the grid reads as 0";
     const std::string unit = racer["speedUnit"];
     EXPECT_TRUE(unit == "KPH" || unit == "KMH") << unit;
   }
@@ -195,6 +333,28 @@ TEST_F(RaceCommandLineTest, ScenarioProbesReadTheRaceAndItsRacers) {
   EXPECT_GT(player["speed"].get<float>(), 10.0f);
   EXPECT_EQ(probes[3]["rank"], 1);
   EXPECT_EQ(probes[4]["started"], true);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RaceCommandLineTest, TheRaceProbeShowsTheCountdownAsTheScreenDoes) {
+  char pattern[] = "/tmp/gridrush-countdown-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string script = dir + "/countdown.jsonl";
+  {
+    std::ofstream f(script);
+    for (int i = 1; i <= 40; ++i) f << R"({"at": )" << i * 0.25 << R"(, "probe": "race"})" << "\n";
+  }
+  const Run r = RunWith({"--headless", "--scene", "HarbourOval", "--script", script, "--data-dir", dir});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The numbers in the order they showed, each once: nothing through the
+  // silent delay, then 3, 2, 1, and nothing after GO.
+  std::vector<int> shown;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const int n = Json::parse(line)["countdown"].get<int>();
+    if (shown.empty() || shown.back() != n) shown.push_back(n);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 3, 2, 1, 0}));
   std::filesystem::remove_all(dir);
 }
 

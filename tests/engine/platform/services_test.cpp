@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -147,9 +148,12 @@ TEST_F(ServicesTest, TheLogFileStartsWithItsFirstLinesAndKeepsThePreviousRun) {
     LogFile file(dir, {"Grid Rush 0.1.0 (second run)"});
     Log::Info("Green flag");
   }
-  EXPECT_EQ(ReadFile(dir / "gridrush.log"), "Grid Rush 0.1.0 (second run)\ninfo: Green flag\n");
-  EXPECT_EQ(ReadFile(dir / "gridrush.previous.log"),
-            "Grid Rush 0.1.0\nData folder: /somewhere\nwarning: Tyres are cold\n");
+  // Each logged line is stamped with its seconds since the start.
+  const std::regex stamp(R"( *\d+\.\d{3} )");
+  EXPECT_EQ(std::regex_replace(ReadFile(dir / "gridrush.log"), stamp, "T "),
+            "Grid Rush 0.1.0 (second run)\nT [info] Green flag\n");
+  EXPECT_EQ(std::regex_replace(ReadFile(dir / "gridrush.previous.log"), stamp, "T "),
+            "Grid Rush 0.1.0\nData folder: /somewhere\nT [warning] Tyres are cold\n");
 
   setenv("XDG_STATE_HOME", dir.c_str(), 1);
   EXPECT_EQ(LogFile::DefaultDirectory(), dir / "gridrush");
