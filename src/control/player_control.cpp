@@ -148,7 +148,8 @@ void PlayerControl::SendInputs(float accel, float brake, float steer, float hand
 
 void PlayerControl::Respawn() {
   RaceManager* race = RaceManager::instance.get();
-  if (!race) return;
+  // Under the pause panel Return presses its buttons: the car stays put.
+  if (!race || race->_raceState == RaceState::Paused) return;
   const Statistics* stats = GetComponent<Statistics>();
   race->RespawnRacer(gameObject(), stats ? stats->lastPassedNode.get() : nullptr, kRespawnIgnoreCollisionSeconds);
 }

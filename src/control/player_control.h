@@ -59,7 +59,7 @@ class PlayerControl : public engine::Behaviour, public PlayerDriver {
   // controller and the motorbike, whichever are present.
   void SendInputs(float accel, float brake, float steer, float handbrake, bool nitro);
   // Puts the vehicle back at its statistics' last passed node, out of
-  // collisions for 3 s, when there is a race manager.
+  // collisions for 3 s, when there is a race manager and it is not paused.
   void Respawn();
   // True when any of the first pad's buttons 0..19 is held, or one of its
   // sticks or triggers reads other than 0 (past the dead zone).

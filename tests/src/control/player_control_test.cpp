@@ -488,6 +488,15 @@ TEST_F(PlayerInputTest, ReturnRespawnsOnTheLastPassedNodeOncePerPress) {
   car->transform()->SetPosition({0, 0, 0});
   RunFrames(2);
   EXPECT_EQ(car->transform()->position(), engine::Vector3(0, 0, 0)) << "held, it respawned once";
+
+  // Under the pause panel, Return is the panel's.
+  script->ReleaseKey(KeyCode::Return);
+  script->TapKey(KeyCode::Escape);
+  Frame();
+  ASSERT_EQ(race()->_raceState, game::RaceState::Paused);
+  script->TapKey(KeyCode::Return);
+  Frame();
+  EXPECT_EQ(car->transform()->position(), engine::Vector3(0, 0, 0)) << "no respawn while paused";
 }
 
 TEST_F(PlayerInputTest, PadYKeepsRespawningWhileHeld) {
