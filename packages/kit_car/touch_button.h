@@ -15,8 +15,15 @@ class TouchButton : public engine::Behaviour,
  public:
   // What the button does in the touch layout.
   enum class ActionKind {
-    Accelerate = 0, Brake = 1, Handbrake = 2, SteerLeft = 3, SteerRight = 4,
-    Nitro = 5, SwitchCamera = 6, Respawn = 7, Pause = 8,
+    Accelerate = 0,
+    Brake = 1,
+    Handbrake = 2,
+    SteerLeft = 3,
+    SteerRight = 4,
+    Nitro = 5,
+    SwitchCamera = 6,
+    Respawn = 7,
+    Pause = 8,
   };
 
   TouchButton() = default;

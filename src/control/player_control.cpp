@@ -25,8 +25,9 @@ constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 constexpr float kReversingLookBackSpeed = -2.0f;
 
 // The pad's sticks and triggers that count as using the pad.
-constexpr const char* kPadActivityAxes[] = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers",
-                                            "RightAnalogHorizontal", "RightAnalogVertical"};
+constexpr const char* kPadActivityAxes[] = {"LeftAnalogHorizontal", "LeftAnalogVertical",
+                                            "Triggers", "RightAnalogHorizontal",
+                                            "RightAnalogVertical"};
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float ClampSteer(float v) { return std::clamp(v, -1.0f, 1.0f); }
@@ -41,7 +42,8 @@ void PlayerControl::Awake() {
 void PlayerControl::Start() {
   if (!InputManager::instance) {
     engine::Log::Error(
-        "No Input Manager Found! Please Create an Input Manager by going to Window/Vantor/RaceComponents");
+        "No Input Manager Found! Please Create an Input Manager by going to "
+        "Window/Vantor/RaceComponents");
     SetEnabled(false);
     return;
   }
@@ -79,10 +81,12 @@ void PlayerControl::Update() {
 void PlayerControl::KeyboardPath() {
   const InputManager::KeyboardInput& k = InputManager::instance->keyboardInput;
   const float vertical = Input::GetAxis(k.verticalAxis);
-  Drive(autoAcceleration ? 1.0f : Clamp01(vertical), Clamp01(-vertical), ClampSteer(Input::GetAxis(k.horizontalAxis)),
-        Clamp01(Input::GetAxis(k.handbrakeAxis)), Input::GetKey(k.nitroKey));
-  Camera(Input::GetKeyDown(k.switchCamera), Input::GetKey(k.cameraLookLEFT), Input::GetKey(k.cameraLookRIGHT),
-         Input::GetKey(k.cameraLookBACK), Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
+  Drive(autoAcceleration ? 1.0f : Clamp01(vertical), Clamp01(-vertical),
+        ClampSteer(Input::GetAxis(k.horizontalAxis)), Clamp01(Input::GetAxis(k.handbrakeAxis)),
+        Input::GetKey(k.nitroKey));
+  Camera(Input::GetKeyDown(k.switchCamera), Input::GetKey(k.cameraLookLEFT),
+         Input::GetKey(k.cameraLookRIGHT), Input::GetKey(k.cameraLookBACK),
+         Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
   if (Input::GetKeyDown(k.pauseKey))
     if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
   if (Input::GetKeyDown(k.respawnKey) && !yielded_) Respawn();
@@ -91,11 +95,12 @@ void PlayerControl::KeyboardPath() {
 void PlayerControl::PadPath() {
   const InputManager::XboxControllerInput& x = InputManager::instance->xboxControllerInput;
   Drive(autoAcceleration ? 1.0f : Clamp01(Input::GetAxis(x.verticalAxis)),
-        Clamp01(Input::GetAxis(x.negativeVerticalAxis)), ClampSteer(Input::GetAxis(x.horizontalAxis)),
+        Clamp01(Input::GetAxis(x.negativeVerticalAxis)),
+        ClampSteer(Input::GetAxis(x.horizontalAxis)),
         Input::GetButton(x.handbrakeButton) ? 1.0f : 0.0f, Input::GetButton(x.nitroButton));
   Camera(Input::GetButtonDown(x.switchCamera), Input::GetButton(x.cameraLookLEFT),
-         Input::GetButton(x.cameraLookRIGHT), Input::GetButton(x.cameraLookBACK), Input::GetAxis(x.orbitXaxis),
-         Input::GetAxis(x.orbitYaxis));
+         Input::GetButton(x.cameraLookRIGHT), Input::GetButton(x.cameraLookBACK),
+         Input::GetAxis(x.orbitXaxis), Input::GetAxis(x.orbitYaxis));
   if (Input::GetButtonDown(x.pauseButton))
     if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
   // Held, the button keeps asking: the car stays on its node until let go.
@@ -113,14 +118,16 @@ void PlayerControl::MobilePath() {
   }
   if ((!m.accelerate || !m.brake) && !missingTouchReported_) {
     missingTouchReported_ = true;
-    engine::Log::Warning("The touch controls have no accelerate or brake button: they read as let go");
+    engine::Log::Warning(
+        "The touch controls have no accelerate or brake button: they read as let go");
   }
   const float accel = autoAcceleration ? 1.0f : (m.accelerate ? m.accelerate->inputValue() : 0.0f);
-  Drive(accel, m.brake ? m.brake->inputValue() : 0.0f, steer, m.handBrake ? m.handBrake->inputValue() : 0.0f,
-        m.nitro && m.nitro->pressed);
+  Drive(accel, m.brake ? m.brake->inputValue() : 0.0f, steer,
+        m.handBrake ? m.handBrake->inputValue() : 0.0f, m.nitro && m.nitro->pressed);
 }
 
-void PlayerControl::Camera(bool switchView, bool left, bool right, bool back, float orbitX, float orbitY) {
+void PlayerControl::Camera(bool switchView, bool left, bool right, bool back, float orbitX,
+                           float orbitY) {
   PlayerCamera* cam = playerCam.get();
   if (!cam) return;
   if (switchView) {
@@ -151,7 +158,8 @@ void PlayerControl::Respawn() {
   // Under the pause panel Return presses its buttons: the car stays put.
   if (!race || race->_raceState == RaceState::Paused) return;
   const Statistics* stats = GetComponent<Statistics>();
-  race->RespawnRacer(gameObject(), stats ? stats->lastPassedNode.get() : nullptr, kRespawnIgnoreCollisionSeconds);
+  race->RespawnRacer(gameObject(), stats ? stats->lastPassedNode.get() : nullptr,
+                     kRespawnIgnoreCollisionSeconds);
 }
 
 bool PlayerControl::DetectControllerInput() const {

@@ -1,11 +1,11 @@
 // The race pausing by itself: the window losing the focus (as the stored
 // setting allows) and the game pad pulled out, only while the race runs, and
 // never resuming by itself.
-#include "tests/src/control/player_input_fixture.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/src/control/player_input_fixture.h"
 
 namespace controltest {
 namespace {
@@ -30,17 +30,22 @@ void Nothing(game::RaceManager&, game::AutoPause&) {}
 TEST_F(PlayerInputTest, TheRacePausesByItselfOnlyWhileItRuns) {
   const std::vector<PauseCase> cases = {
       {"focus lost mid-race", Nothing, LoseFocus, RaceState::Paused},
-      {"focus lost with the setting on", [](auto&, auto&) { engine::Prefs::SetInt("PauseOnFocusLoss", 1); },
-       LoseFocus, RaceState::Paused},
-      {"focus lost with the setting off", [](auto&, auto&) { engine::Prefs::SetInt("PauseOnFocusLoss", 0); },
-       LoseFocus, RaceState::Racing},
-      {"focus lost on the grid", [](auto& race, auto&) { race._raceState = RaceState::StartingGrid; }, LoseFocus,
-       RaceState::StartingGrid},
-      {"focus lost after the finish", [](auto& race, auto&) { race.raceCompleted = true; }, LoseFocus,
+      {"focus lost with the setting on",
+       [](auto&, auto&) { engine::Prefs::SetInt("PauseOnFocusLoss", 1); }, LoseFocus,
+       RaceState::Paused},
+      {"focus lost with the setting off",
+       [](auto&, auto&) { engine::Prefs::SetInt("PauseOnFocusLoss", 0); }, LoseFocus,
        RaceState::Racing},
-      {"focus lost while knocked out", [](auto& race, auto&) { race._raceState = RaceState::KnockedOut; },
-       LoseFocus, RaceState::KnockedOut},
-      {"focus lost while paused", [](auto& race, auto&) { race.PauseRace(); }, LoseFocus, RaceState::Paused},
+      {"focus lost on the grid",
+       [](auto& race, auto&) { race._raceState = RaceState::StartingGrid; }, LoseFocus,
+       RaceState::StartingGrid},
+      {"focus lost after the finish", [](auto& race, auto&) { race.raceCompleted = true; },
+       LoseFocus, RaceState::Racing},
+      {"focus lost while knocked out",
+       [](auto& race, auto&) { race._raceState = RaceState::KnockedOut; }, LoseFocus,
+       RaceState::KnockedOut},
+      {"focus lost while paused", [](auto& race, auto&) { race.PauseRace(); }, LoseFocus,
+       RaceState::Paused},
       {"focus lost in the frame the player pauses", Nothing,
        [](auto& s) {
          s.TapKey(KeyCode::Escape);
@@ -48,8 +53,8 @@ TEST_F(PlayerInputTest, TheRacePausesByItselfOnlyWhileItRuns) {
        },
        RaceState::Paused},
       {"pad unplugged mid-race", Nothing, Unplug, RaceState::Paused},
-      {"pad unplugged, told not to pause", [](auto&, auto& pause) { pause.pauseOnPadUnplug = false; }, Unplug,
-       RaceState::Racing},
+      {"pad unplugged, told not to pause",
+       [](auto&, auto& pause) { pause.pauseOnPadUnplug = false; }, Unplug, RaceState::Racing},
       {"no pad to unplug", Nothing, [](auto&) {}, RaceState::Racing},
   };
   for (const PauseCase& c : cases) {

@@ -1,13 +1,12 @@
 // The player's input: what each path sends the drive controllers, keyboard
 // <-> pad switching, the camera controls, pause and respawn keys, the missing
 // input map, and the car handed to the AI driver.
-#include "tests/src/control/player_input_fixture.h"
-
-#include "engine/core/layer_mask.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/layer_mask.h"
+#include "tests/src/control/player_input_fixture.h"
 
 namespace controltest {
 namespace {
@@ -40,42 +39,74 @@ struct DesktopCase {
 
 TEST_F(PlayerInputTest, DesktopPathsSendTheirInputsToTheCarAndTheBikeAlike) {
   const std::vector<DesktopCase> cases = {
-      {"keyboard throttle", Device::Keyboard, false, [](auto& s) { s.SetAxisOverride("Vertical", 0.8f); },
+      {"keyboard throttle",
+       Device::Keyboard,
+       false,
+       [](auto& s) { s.SetAxisOverride("Vertical", 0.8f); },
        {0.8f, 0, 0, 0}},
-      {"keyboard brake", Device::Keyboard, false, [](auto& s) { s.SetAxisOverride("Vertical", -0.6f); },
+      {"keyboard brake",
+       Device::Keyboard,
+       false,
+       [](auto& s) { s.SetAxisOverride("Vertical", -0.6f); },
        {0, 0.6f, 0, 0}},
-      {"keyboard steering is clamped", Device::Keyboard, false,
-       [](auto& s) { s.SetAxisOverride("Horizontal", -1.7f); }, {0, 0, -1, 0}},
-      {"an arrow key ramps the throttle in", Device::Keyboard, false,
-       [](auto& s) { s.PressKey(KeyCode::UpArrow); }, {0.06f, 0, 0, 0}},
-      {"keyboard handbrake and nitro", Device::Keyboard, false,
+      {"keyboard steering is clamped",
+       Device::Keyboard,
+       false,
+       [](auto& s) { s.SetAxisOverride("Horizontal", -1.7f); },
+       {0, 0, -1, 0}},
+      {"an arrow key ramps the throttle in",
+       Device::Keyboard,
+       false,
+       [](auto& s) { s.PressKey(KeyCode::UpArrow); },
+       {0.06f, 0, 0, 0}},
+      {"keyboard handbrake and nitro",
+       Device::Keyboard,
+       false,
        [](auto& s) {
          s.PressKey(KeyCode::Space);
          s.PressKey(KeyCode::LeftShift);
        },
-       {0, 0, 0, 1}, true},
+       {0, 0, 0, 1},
+       true},
       {"keyboard auto acceleration", Device::Keyboard, true, [](auto&) {}, {1, 0, 0, 0}},
-      {"keyboard auto acceleration gives way to the brake", Device::Keyboard, true,
-       [](auto& s) { s.SetAxisOverride("Vertical", -1.0f); }, {0, 1, 0, 0}},
-      {"pad throttle", Device::XboxController, false, [](auto& s) { s.SetPadAxis(PadAxis::TriggerRight, 1); },
+      {"keyboard auto acceleration gives way to the brake",
+       Device::Keyboard,
+       true,
+       [](auto& s) { s.SetAxisOverride("Vertical", -1.0f); },
+       {0, 1, 0, 0}},
+      {"pad throttle",
+       Device::XboxController,
+       false,
+       [](auto& s) { s.SetPadAxis(PadAxis::TriggerRight, 1); },
        {1, 0, 0, 0}},
-      {"pad throttle and brake together send the brake only", Device::XboxController, false,
+      {"pad throttle and brake together send the brake only",
+       Device::XboxController,
+       false,
        [](auto& s) {
          s.SetPadAxis(PadAxis::TriggerRight, 1);
          s.SetPadAxis(PadAxis::TriggerLeft, 0.5f);
        },
        {0, PastDeadZone(0.5f), 0, 0}},
-      {"pad stick steers, B handbrakes, A nitro", Device::XboxController, false,
+      {"pad stick steers, B handbrakes, A nitro",
+       Device::XboxController,
+       false,
        [](auto& s) {
          s.SetPadAxis(PadAxis::LeftX, -1);
          s.SetPadButton(Pad(PadButton::B), true);
          s.SetPadButton(Pad(PadButton::A), true);
        },
-       {0, 0, -1, 1}, true},
-      {"pad auto acceleration", Device::XboxController, true, [](auto& s) { s.SetPadConnected(true); },
+       {0, 0, -1, 1},
+       true},
+      {"pad auto acceleration",
+       Device::XboxController,
+       true,
+       [](auto& s) { s.SetPadConnected(true); },
        {1, 0, 0, 0}},
-      {"pad auto acceleration gives way to the left trigger", Device::XboxController, true,
-       [](auto& s) { s.SetPadAxis(PadAxis::TriggerLeft, 1); }, {0, 1, 0, 0}},
+      {"pad auto acceleration gives way to the left trigger",
+       Device::XboxController,
+       true,
+       [](auto& s) { s.SetPadAxis(PadAxis::TriggerLeft, 1); },
+       {0, 1, 0, 0}},
   };
   for (const DesktopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,37 +162,65 @@ struct MobileCase {
 TEST_F(PlayerInputTest, MobileAndAutomaticReadTouchButtonsAndTiltTheSameWay) {
   using Map = game::InputManager::MobileInput;
   const std::vector<MobileCase> cases = {
-      {"tilt steers", MobileSteer::TiltToSteer, false, 0.4f, [](Buttons& b, Map&) { Hold(b.accelerate, true); },
+      {"tilt steers",
+       MobileSteer::TiltToSteer,
+       false,
+       0.4f,
+       [](Buttons& b, Map&) { Hold(b.accelerate, true); },
        {1, 0, 0.4f, 0}},
-      {"a strong tilt steers beyond full lock", MobileSteer::TiltToSteer, false, -2.5f, [](Buttons&, Map&) {},
+      {"a strong tilt steers beyond full lock",
+       MobileSteer::TiltToSteer,
+       false,
+       -2.5f,
+       [](Buttons&, Map&) {},
        {0, 0, -2.5f, 0}},
-      {"accelerate and brake together send the brake only", MobileSteer::TiltToSteer, false, 0,
+      {"accelerate and brake together send the brake only",
+       MobileSteer::TiltToSteer,
+       false,
+       0,
        [](Buttons& b, Map&) {
          Hold(b.accelerate, true);
          Hold(b.brake, true);
        },
        {0, 1, 0, 0}},
-      {"touch steering right", MobileSteer::TouchSteer, false, 0.9f,
-       [](Buttons& b, Map&) { Hold(b.steerRight, true); }, {0, 0, 1, 0}},
-      {"touch steering both ways cancels", MobileSteer::TouchSteer, false, 0,
+      {"touch steering right",
+       MobileSteer::TouchSteer,
+       false,
+       0.9f,
+       [](Buttons& b, Map&) { Hold(b.steerRight, true); },
+       {0, 0, 1, 0}},
+      {"touch steering both ways cancels",
+       MobileSteer::TouchSteer,
+       false,
+       0,
        [](Buttons& b, Map&) {
          Hold(b.steerRight, true);
          Hold(b.steerLeft, true);
        },
        {0, 0, 0, 0}},
-      {"touch steering without a left button reads 0", MobileSteer::TouchSteer, false, 0,
+      {"touch steering without a left button reads 0",
+       MobileSteer::TouchSteer,
+       false,
+       0,
        [](Buttons& b, Map& m) {
          Hold(b.steerRight, true);
          m.steerLeft = nullptr;
        },
        {0, 0, 0, 0}},
-      {"handbrake and nitro buttons", MobileSteer::TiltToSteer, false, 0,
+      {"handbrake and nitro buttons",
+       MobileSteer::TiltToSteer,
+       false,
+       0,
        [](Buttons& b, Map&) {
          Hold(b.handBrake, true);
          Hold(b.nitro, true);
        },
-       {0, 0, 0, 1}, true},
-      {"no handbrake or nitro button", MobileSteer::TiltToSteer, false, 0,
+       {0, 0, 0, 1},
+       true},
+      {"no handbrake or nitro button",
+       MobileSteer::TiltToSteer,
+       false,
+       0,
        [](Buttons& b, Map& m) {
          Hold(b.handBrake, true);
          Hold(b.nitro, true);
@@ -170,12 +229,17 @@ TEST_F(PlayerInputTest, MobileAndAutomaticReadTouchButtonsAndTiltTheSameWay) {
        },
        {0, 0, 0, 0}},
       {"auto acceleration", MobileSteer::TiltToSteer, true, 0, [](Buttons&, Map&) {}, {1, 0, 0, 0}},
-      {"auto acceleration gives way to the brake", MobileSteer::TiltToSteer, true, 0,
-       [](Buttons& b, Map&) { Hold(b.brake, true); }, {0, 1, 0, 0}},
+      {"auto acceleration gives way to the brake",
+       MobileSteer::TiltToSteer,
+       true,
+       0,
+       [](Buttons& b, Map&) { Hold(b.brake, true); },
+       {0, 1, 0, 0}},
   };
   for (Types type : {Types::Mobile, Types::Automatic}) {
     for (const MobileCase& c : cases) {
-      const std::string label = std::string(type == Types::Mobile ? "Mobile: " : "Automatic: ") + c.name;
+      const std::string label =
+          std::string(type == Types::Mobile ? "Mobile: " : "Automatic: ") + c.name;
       SCOPED_TRACE(label);
       Load({.inputType = type});
       Buttons b{TouchButton("Accelerate"), TouchButton("Brake"), TouchButton("Handbrake"),
@@ -198,7 +262,8 @@ TEST_F(PlayerInputTest, MobilePathWithoutItsButtonsSaysSoOnceAndSendsNothing) {
   Load({.inputType = Types::Mobile});
   script->SetAcceleration({0.3f, 0, -0.9f});
   RunFrames(5);
-  EXPECT_EQ(log.Count("The touch controls have no accelerate or brake button: they read as let go"), 1);
+  EXPECT_EQ(log.Count("The touch controls have no accelerate or brake button: they read as let go"),
+            1);
   ExpectInputs(kit(), {0, 0, 0.3f, 0}, "no buttons");
 }
 
@@ -239,14 +304,17 @@ TEST_F(PlayerInputTest, PadActivitySwitchesToThePadWithinOnePhysicsStep) {
       {"right stick", [](auto& s) { s.SetPadAxis(PadAxis::RightY, -0.7f); }, true},
       {"left trigger", [](auto& s) { s.SetPadAxis(PadAxis::TriggerLeft, 0.4f); }, true},
       {"right trigger", [](auto& s) { s.SetPadAxis(PadAxis::TriggerRight, 0.4f); }, true},
-      {"both triggers", [](auto& s) {
+      {"both triggers",
+       [](auto& s) {
          s.SetPadAxis(PadAxis::TriggerLeft, 1);
          s.SetPadAxis(PadAxis::TriggerRight, 1);
-       }, true},
+       },
+       true},
       {"button A", [](auto& s) { s.SetPadButton(0, true); }, true},
       {"Start", [](auto& s) { s.SetPadButton(Pad(PadButton::Start), true); }, true},
       {"an extra button", [](auto& s) { s.SetPadButton(19, true); }, true},
-      {"a stick resting inside its dead zone", [](auto& s) { s.SetPadAxis(PadAxis::LeftX, 0.15f); }, false},
+      {"a stick resting inside its dead zone", [](auto& s) { s.SetPadAxis(PadAxis::LeftX, 0.15f); },
+       false},
       {"a pad plugged in and idle", [](auto& s) { s.SetPadConnected(true); }, false},
       {"a key", [](auto& s) { s.PressKey(KeyCode::W); }, false},
   };
@@ -356,9 +424,12 @@ TEST_F(PlayerInputTest, LookRequestsFollowTheirControls) {
       {"nothing held", Device::Keyboard, none, 5.0f, false, false, false},
       {"LB looks left", Device::XboxController, pad({PadButton::LB}), 0, true, false, false},
       {"RB looks right", Device::XboxController, pad({PadButton::RB}), 0, false, true, false},
-      {"both shoulders look back", Device::XboxController, pad({PadButton::LB, PadButton::RB}), 0, true, true, true},
-      {"right stick click looks back", Device::XboxController, pad({PadButton::RightStick}), 0, false, false, true},
-      {"reversing on the pad looks back", Device::XboxController, pad({}), -3.0f, false, false, true},
+      {"both shoulders look back", Device::XboxController, pad({PadButton::LB, PadButton::RB}), 0,
+       true, true, true},
+      {"right stick click looks back", Device::XboxController, pad({PadButton::RightStick}), 0,
+       false, false, true},
+      {"reversing on the pad looks back", Device::XboxController, pad({}), -3.0f, false, false,
+       true},
   };
   for (const LookCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -536,12 +607,15 @@ TEST_F(PlayerInputTest, WithoutAnInputMapTheInputSaysSoAndStaysOff) {
 TEST_F(PlayerInputTest, TheMapNamesTheDefaultsAndCanBeRebound) {
   Load({});
   const game::InputManager::XboxControllerInput& pad = map()->xboxControllerInput;
-  const std::vector<std::string> names = {pad.verticalAxis,    pad.negativeVerticalAxis, pad.horizontalAxis,
-                                          pad.handbrakeButton, pad.nitroButton,          pad.respawnButton,
-                                          pad.pauseButton,     pad.switchCamera,         pad.cameraLookLEFT,
-                                          pad.cameraLookRIGHT, pad.cameraLookBACK,       pad.orbitYaxis,
-                                          pad.orbitXaxis,      map()->keyboardInput.handbrakeAxis};
-  for (const std::string& name : names) EXPECT_TRUE(engine::Input::settings().Defines(name)) << name;
+  const std::vector<std::string> names = {pad.verticalAxis,   pad.negativeVerticalAxis,
+                                          pad.horizontalAxis, pad.handbrakeButton,
+                                          pad.nitroButton,    pad.respawnButton,
+                                          pad.pauseButton,    pad.switchCamera,
+                                          pad.cameraLookLEFT, pad.cameraLookRIGHT,
+                                          pad.cameraLookBACK, pad.orbitYaxis,
+                                          pad.orbitXaxis,     map()->keyboardInput.handbrakeAxis};
+  for (const std::string& name : names)
+    EXPECT_TRUE(engine::Input::settings().Defines(name)) << name;
   // Rebinding the nitro to N.
   map()->keyboardInput.nitroKey = KeyCode::N;
   script->PressKey(KeyCode::LeftShift);

@@ -51,7 +51,9 @@ class StandInBike : public StandInDrive {};
 template <class Drive>
 class StandInRoles final : public game::ControllerRoles {
  public:
-  engine::Behaviour* FindOn(const engine::GameObject& v) const override { return v.GetComponent<Drive>(); }
+  engine::Behaviour* FindOn(const engine::GameObject& v) const override {
+    return v.GetComponent<Drive>();
+  }
   void SetInputs(engine::Behaviour& c, const DriveInputs& i) const override { Of(c).inputs = i; }
   DriveInputs inputs(const engine::Behaviour& c) const override { return Of(c).inputs; }
   void SetNitroRequest(engine::Behaviour& c, bool on) const override { Of(c).nitro = on; }
@@ -64,7 +66,9 @@ class StandInRoles final : public game::ControllerRoles {
   std::string_view speedUnitName(const engine::Behaviour&) const override { return "KPH"; }
 
  private:
-  static Drive& Of(const engine::Behaviour& c) { return const_cast<Drive&>(static_cast<const Drive&>(c)); }
+  static Drive& Of(const engine::Behaviour& c) {
+    return const_cast<Drive&>(static_cast<const Drive&>(c));
+  }
 };
 
 // The computer driver as the race sees it: it writes its own inputs every
@@ -184,6 +188,8 @@ class PlayerInputTest : public testsupport::EngineTest {
 };
 
 // Pad axes read past the default dead zone, rescaled to full range.
-inline float PastDeadZone(float v) { return (v - engine::kDefaultPadDeadZone) / (1.0f - engine::kDefaultPadDeadZone); }
+inline float PastDeadZone(float v) {
+  return (v - engine::kDefaultPadDeadZone) / (1.0f - engine::kDefaultPadDeadZone);
+}
 
 }  // namespace controltest
