@@ -15,6 +15,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
+#include "src/control/auto_pause.h"
+#include "src/control/input_manager.h"
 #include "src/race/checkpoint.h"
 #include "src/race/data_loader.h"
 #include "src/race/race_manager.h"
@@ -133,6 +135,10 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   GameObject::Create("RankManager")->AddComponent<game::RankManager>();
   AddSoundManager();
+  // The names the player's input reads, and the pauses the race makes itself.
+  GameObject* input = GameObject::Create("InputManager");
+  input->AddComponent<game::InputManager>();
+  input->AddComponent<game::AutoPause>();
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.

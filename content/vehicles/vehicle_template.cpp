@@ -19,6 +19,7 @@
 #include "packages/second_car/car_light.h"
 #include "packages/second_car/second_car_controller.h"
 #include "src/control/opponent_control.h"
+#include "src/control/player_control.h"
 #include "src/core/tags_and_layers.h"
 #include "src/race/progress_tracker.h"
 #include "src/race/statistics.h"
@@ -192,6 +193,9 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   // Level with the middle of the body, so the rays meet other cars' bodies.
   driver->sensorHeight = s.bodyCenter.y;
   if (vehicle.player) driver->SetEnabled(false);
+  // The player's input. Desktop until the on-screen controls exist: the
+  // mobile path reads touch buttons a desktop race does not have.
+  if (vehicle.player) car->AddComponent<game::PlayerControl>()->inputType = game::PlayerControl::InputTypes::Desktop;
   return car;
 }
 

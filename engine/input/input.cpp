@@ -64,6 +64,8 @@ struct State {
   std::vector<TrackedTouch> touches;
   bool touchSupported = false;
   Vector3 acceleration{};
+  bool focused = true;
+  bool focusLost = false;
   std::map<std::string, float, std::less<>> overrides;
   std::set<std::string, std::less<>> reportedUnknown;
 
@@ -316,6 +318,8 @@ void Input::BeginFrame(float unscaledDeltaTime) {
   s.scroll = s.poll.scroll;
   s.touchSupported = s.poll.touchSupported;
   s.acceleration = s.poll.acceleration;
+  s.focusLost = s.focused && !s.poll.focused;
+  s.focused = s.poll.focused;
   s.overrides.clear();
   for (auto& [name, value] : s.poll.axisOverrides) s.overrides[name] = value;
 
@@ -431,5 +435,9 @@ Touch Input::GetTouch(int index) {
 bool Input::touchSupported() { return S().touchSupported; }
 
 Vector3 Input::acceleration() { return S().acceleration; }
+
+bool Input::focused() { return S().focused; }
+
+bool Input::focusLost() { return S().focusLost; }
 
 }  // namespace engine

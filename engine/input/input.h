@@ -1,5 +1,6 @@
 // The game's one door to player input: virtual axes and buttons by name, keys,
-// mouse, touches, accelerometer and the first game pad, as of this frame.
+// mouse, touches, accelerometer, the first game pad and the window's focus, as
+// of this frame.
 //
 // Rules of use:
 // - Main thread only. The frame loop calls BeginFrame once per frame before
@@ -112,6 +113,15 @@ class Input {
   static Touch GetTouch(int index);
   // True when the device has a touch screen.
   static bool touchSupported();
+
+  // --- Window focus ---
+
+  // True while the game's window has the keyboard focus (always without a
+  // window, and before the first BeginFrame).
+  static bool focused();
+  // True in the frame the window lost the focus, for one frame as with
+  // GetKeyUp. A focus lost and regained between two frames is not seen.
+  static bool focusLost();
 
   // --- Sensors ---
 

@@ -55,6 +55,8 @@ struct InputPoll {
   // Accelerometer in g, device frame: x right, y up, z out of the screen (a
   // phone lying flat reads about (0, 0, -1)).
   Vector3 acceleration{};
+  // Whether the game's window has the keyboard focus now (true without a window).
+  bool focused = true;
   // Virtual axes forced to a value regardless of devices (name, value).
   std::vector<std::pair<std::string, float>> axisOverrides;
 };

@@ -165,6 +165,8 @@ void ScriptedInputBackend::AddMouseMotion(Vector2 delta) {
 
 void ScriptedInputBackend::AddScroll(Vector2 delta) { _scroll += delta; }
 
+void ScriptedInputBackend::SetFocused(bool focused) { _focused = focused; }
+
 void ScriptedInputBackend::Poll(InputPoll& poll) {
   poll.keyTransitions = std::move(_transitions);
   _transitions.clear();
@@ -180,6 +182,7 @@ void ScriptedInputBackend::Poll(InputPoll& poll) {
   _touchEvents.clear();
   poll.touchSupported = _touchSupported;
   poll.acceleration = _acceleration;
+  poll.focused = _focused;
   poll.axisOverrides.assign(_overrides.begin(), _overrides.end());
 }
 

@@ -19,8 +19,8 @@ namespace engine {
 // down) log one error line and change nothing.
 //
 // Starts with nothing held, the pad disconnected, the pointer at (0, 0), no
-// touches, touch reported as unsupported and the phone lying flat
-// (acceleration (0, 0, -1)).
+// touches, touch reported as unsupported, the phone lying flat
+// (acceleration (0, 0, -1)) and the window focused.
 class ScriptedInputBackend final : public InputBackend {
  public:
   ScriptedInputBackend();
@@ -64,6 +64,9 @@ class ScriptedInputBackend final : public InputBackend {
   // Accelerometer reading in g, device frame (x right, y up, z out of screen).
   void SetAcceleration(Vector3 acceleration);
 
+  // Whether the game's window has the keyboard focus (it starts focused).
+  void SetFocused(bool focused);
+
   // Puts the pointer at `position` (pixels, origin bottom-left) without motion.
   void SetMousePosition(Vector2 position);
   // Holds or releases mouse button 0 (left), 1 (right) or 2 (middle).
@@ -93,6 +96,7 @@ class ScriptedInputBackend final : public InputBackend {
   std::vector<TouchEvent> _touchEvents;
   bool _touchSupported = false;
   Vector3 _acceleration{};
+  bool _focused = true;
   Vector2 _mousePosition{};
   Vector2 _mouseMotion{};
   Vector2 _scroll{};

@@ -311,6 +311,7 @@ void SdlInputBackend::Poll(InputPoll& poll) {
         std::clamp(StickValue(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)), 0.0f, 1.0f);
   }
   poll.acceleration = s.Acceleration();
+  poll.focused = !w || w->focused();
 }
 
 std::vector<std::string> SdlInputBackend::controllerNames() const {

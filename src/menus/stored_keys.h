@@ -139,6 +139,9 @@ inline constexpr char kMobileControlTilt[] = "Tilt";
 // ("False" or empty: it does not).
 inline const StringKey AutoAcceleration{"AutoAcceleration"};
 inline constexpr char kAutoAccelerationOn[] = "True";
+// "PauseOnFocusLoss": 0 lets a race run on when the game window loses the
+// focus; absent or any other value pauses it (the player resumes it).
+inline const IntKey PauseOnFocusLoss{"PauseOnFocusLoss", 1};
 // "NoAds": "yes" when the player turned the ads' overlays off (rewarded videos
 // then pay at once); written by the settings, read when the ads start.
 inline const YesFlag NoAds{"NoAds"};

@@ -1,5 +1,5 @@
-// Mouse, accelerometer and backend plumbing: per-frame motion, sensor
-// pass-through, and a backend that reports states without transitions.
+// Mouse, accelerometer, window focus and backend plumbing: per-frame motion,
+// sensor pass-through, and a backend that reports states without transitions.
 #include "tests/engine/input/input_test_fixture.h"
 
 #include <memory>
@@ -35,6 +35,27 @@ TEST_F(InputDevicesTest, AccelerometerAndTouchSupportPassThrough) {
   Frame();
   EXPECT_EQ(Input::acceleration(), Vector3(1.4f, -0.2f, -0.5f)) << "strong tilt is not clamped";
   EXPECT_TRUE(Input::touchSupported());
+}
+
+TEST_F(InputDevicesTest, FocusLossReadsForOneFrameAndRegainingIsQuiet) {
+  EXPECT_TRUE(Input::focused()) << "before the first frame";
+  Frame();
+  EXPECT_TRUE(Input::focused());
+  EXPECT_FALSE(Input::focusLost());
+  script->SetFocused(false);
+  Frame();
+  EXPECT_FALSE(Input::focused());
+  EXPECT_TRUE(Input::focusLost());
+  Frame();
+  EXPECT_FALSE(Input::focused());
+  EXPECT_FALSE(Input::focusLost()) << "one frame only";
+  script->SetFocused(true);
+  Frame();
+  EXPECT_TRUE(Input::focused());
+  EXPECT_FALSE(Input::focusLost());
+  script->SetFocused(false);
+  Frame();
+  EXPECT_TRUE(Input::focusLost()) << "every loss is seen";
 }
 
 // Reports only what is held now, as a polling-only device layer would.

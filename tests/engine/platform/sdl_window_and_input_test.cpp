@@ -1,12 +1,13 @@
 // The SDL window and input backend on SDL's offscreen driver (no display
 // needed): keys, mouse (and the mouse as a touch), typed text, a virtual
-// game pad plugged in and out, the desktop tilt stand-in, Alt+Enter,
-// focus changes and closing the window.
+// game pad plugged in and out and its button and axis layout, the desktop
+// tilt stand-in, Alt+Enter, focus changes and closing the window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -164,6 +165,82 @@ TEST_F(SdlTest, AGamePadUnpluggedAndPluggedAgainWorksAgain) {
   RunFrames(1);
 }
 
+// SDL's standard controller layout (A south, B east, X west, Y north) is
+// what the game's default pad names read, so any pad SDL has a mapping for
+// drives with the defaults.
+TEST_F(SdlTest, SdlsStandardPadLayoutFeedsTheDefaultPadNames) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.name = "Layout Pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  RunFrames(1);
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_TRUE(stick);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+
+  const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, "A"},
+      {SDL_CONTROLLER_BUTTON_B, "B"},
+      {SDL_CONTROLLER_BUTTON_X, "X"},
+      {SDL_CONTROLLER_BUTTON_Y, "Y"},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"},
+      {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+      {SDL_CONTROLLER_BUTTON_START, "Start"},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, "LeftAnalogueClick"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "RightAnalogueClick"},
+  };
+  for (const auto& [button, name] : buttons) {
+    SCOPED_TRACE(name);
+    SDL_JoystickSetVirtualButton(stick, button, 1);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetButtonDown(name));
+    SDL_JoystickSetVirtualButton(stick, button, 0);
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetButton(name));
+  }
+
+  struct AxisCase {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    const char* name;
+    float reads;
+  };
+  const AxisCase axes[] = {
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "RT", 1},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Triggers", 1},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "LT", 1},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Triggers", -1},
+      {SDL_CONTROLLER_AXIS_LEFTX, -32767, "LeftAnalogHorizontal", -1},
+      {SDL_CONTROLLER_AXIS_LEFTY, -32767, "LeftAnalogVertical", 1},  // pushed away
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, "RightAnalogHorizontal", 1},
+      {SDL_CONTROLLER_AXIS_RIGHTY, 32767, "RightAnalogVertical", -1},  // pulled back
+  };
+  for (const AxisCase& c : axes) {
+    SCOPED_TRACE(c.name);
+    SDL_JoystickSetVirtualAxis(stick, c.axis, c.value);
+    RunFrames(1);
+    EXPECT_NEAR(Input::GetAxis(c.name), c.reads, 1e-3f);
+    // A virtual pad's raw trigger rests at the bottom of the joystick range
+    // (SDL's controller reads it as 0); its sticks rest at 0.
+    const bool trigger =
+        c.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || c.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    SDL_JoystickSetVirtualAxis(stick, c.axis, trigger ? -32768 : 0);
+    RunFrames(1);
+    EXPECT_EQ(Input::GetAxis(c.name), 0.0f);
+  }
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  RunFrames(1);
+}
+
 TEST_F(SdlTest, WithoutASensorTheRightMouseButtonTiltsThePhone) {
   EXPECT_EQ(Input::acceleration(), Vector3(0, 0, 0));  // before any frame
   RunFrames(1);
@@ -201,6 +278,8 @@ TEST_F(SdlTest, AltEnterFocusAndClosingTheWindow) {
   Push(focus);
   RunFrames(1);
   EXPECT_FALSE(window->focused());
+  EXPECT_FALSE(Input::focused());
+  EXPECT_TRUE(Input::focusLost()) << "the game reads the loss in the frame it happened";
   EXPECT_EQ(focusChanges, 1);
   EXPECT_FALSE(lastFocus);
   EXPECT_TRUE(log.Contains("The game window lost the focus"));

@@ -1,0 +1,20 @@
+// The input map's registration.
+#include "src/control/input_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace game {
+
+engine::Ref<InputManager> InputManager::instance;
+
+void InputManager::Awake() {
+  instance = this;
+  if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject()->transform()->root()->gameObject());
+}
+
+void InputManager::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+}  // namespace game
