@@ -82,7 +82,7 @@ std::shared_ptr<engine::Mesh> BodyMesh(const MotorbikeSetup& s) {
   b.Box({0, 0.75f, -0.45f}, {0.3f, 0.18f, 0.5f}, Quaternion::Euler(8, 0, 0), kPaint);
   // Front fairing around the head lamp, with its screen.
   b.Box({0, 1.0f, front - 0.02f}, {0.42f, 0.34f, 0.24f}, Quaternion::Euler(-25, 0, 0), kPaint);
-  b.Box({0, 1.2f, front - 0.1f}, {0.34f, 0.16f, 0.04f}, Quaternion::Euler(-35, 0, 0), kDark);
+  b.Box({0, 1.15f, front - 0.08f}, {0.3f, 0.1f, 0.03f}, Quaternion::Euler(-35, 0, 0), kDark);
   b.Box({0, 0.98f, front + 0.11f}, {0.2f, 0.12f, 0.04f}, Quaternion::Euler(-25, 0, 0), kLamp);
   // Side panels below the seat, in the paint.
   for (float side : {-1.0f, 1.0f})
@@ -224,7 +224,7 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   // Camera mount points (the cameras mark them as views): the rider's view
   // behind the bars, one low by the front wheel, one high behind the tail.
   GameObject* mounts = Child(bike, kCameraMountsName);
-  Child(mounts, "Cockpit", {0, 1.38f, 0.05f});
+  Child(mounts, "Cockpit", {0, 1.5f, -0.2f});
   Child(mounts, "Wheel", {0.3f, 0.45f, front + 0.2f});
   Child(mounts, "Tail", {0, 1.4f, rear - 0.9f});
   MarkCameraMounts(bike, "Cockpit");

@@ -51,10 +51,12 @@ kitcar::CarSetup Rally() {
   return s;
 }
 
-// The motorbike: quick off the line and through the bends, slower than the
-// cars at the end of a straight.
+// The motorbike: quick through the bends, slower than the cars at the end of
+// a straight; a softer push off the line keeps its laps within a few per cent
+// of the quickest car's.
 MotorbikeSetup Bike() {
   MotorbikeSetup s;
+  s.boost = 1500.0f;
   return s;
 }
 
