@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_synth.h"
 #include "engine/core/layer_mask.h"
+#include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/scene.h"
 #include "src/core/tags_and_layers.h"
@@ -261,6 +262,27 @@ TEST_F(MotorbikeControllerTest, TheChassisLeansIntoBendsUnlessPlaybackWritesIt) 
   c->chassisPlayback = false;
   Steps(100);
   EXPECT_GT(c->lean, 5.0f) << "leaning again, into the left-hand bend";
+}
+
+TEST_F(MotorbikeControllerTest, WheelModelsSpinWithTheirWheelsAndTheFrontOneSteers) {
+  MakeBike();
+  Steps(25);
+  c->motorInput = 0.5f;
+  Steps(100);
+  engine::Transform* frontModel = c->frontWheelTransform->transform();
+  engine::Transform* rearModel = c->rearWheelTransform->transform();
+  const engine::Quaternion rearBefore = rearModel->localRotation();
+  Steps(1);
+  EXPECT_GT(engine::Quaternion::Angle(rearBefore, rearModel->localRotation()), 1.0f) << "spinning";
+  c->steerInput = -0.5f;
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    // However far the wheel has spun, its heading in the chassis is the steer angle.
+    const Vector3 ahead = frontModel->localRotation() * Vector3::right;
+    const float heading = std::atan2(-ahead.z, ahead.x) * engine::Mathf::Rad2Deg;
+    ASSERT_NEAR(heading, front->steerAngle, 0.5f) << "step " << i;
+  }
+  EXPECT_LT(front->steerAngle, -5.0f);
 }
 
 TEST_F(MotorbikeControllerTest, WithoutPermissionTheBikeTakesNoInputsButStillRolls) {
