@@ -1,7 +1,8 @@
 // Every race type the computer can run to its end (all but TimeTrial and
 // Drift) on every track with 1 to 7 opponents, each checked for plausible
 // results. Exits 1 when any race is not. Narrow it with
-//   bench_race_matrix [--tracks A,B] [--types T,U] [--opponents 1,3,7] [--seeds 1,2] [--verbose]
+//   bench_race_matrix [--tracks A,B] [--types T,U] [--opponents 1,3,7] [--seeds 1,2] [--vehicle NAME] [--verbose]
+// (--vehicle: the player's vehicle, the scene's default otherwise).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,7 @@ std::vector<std::string> Split(const std::string& text) {
 int main(int argc, char** argv) {
   std::vector<std::string> tracks, types = {"Circuit", "LapKnockout", "SpeedTrap", "Checkpoints", "Elimination"};
   std::vector<std::string> opponents = {"1", "2", "3", "4", "5", "6", "7"}, seeds = {"1"};
+  std::string vehicle;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     else if (a == "--types") types = Split(value), ++i;
     else if (a == "--opponents") opponents = Split(value), ++i;
     else if (a == "--seeds") seeds = Split(value), ++i;
+    else if (a == "--vehicle") vehicle = value, ++i;
     else if (a == "--verbose") verbose = true;
     else {
       std::cerr << "bench_race_matrix: unknown option " << a << "\n";
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
           setup.scene = track;
           setup.raceType = type;
           setup.opponents = std::atoi(n.c_str());
+          setup.vehicle = vehicle;
           const app::RaceOutcome outcome =
               app::RunHeadlessRace(setup, std::uint32_t(std::atoi(seed.c_str())), true);
           const auto problems = app::Implausibilities(outcome, type);

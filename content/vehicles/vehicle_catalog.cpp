@@ -51,6 +51,26 @@ kitcar::CarSetup Rally() {
   return s;
 }
 
+// The motorbike: quick through the bends, slower than the cars at the end of
+// a straight; a softer push off the line keeps its laps within a few per cent
+// of the quickest car's.
+MotorbikeSetup Bike() {
+  MotorbikeSetup s;
+  s.boost = 1500.0f;
+  return s;
+}
+
+VehicleDefinition DefineBike(std::string name, bool player, engine::Color paint) {
+  VehicleDefinition v;
+  v.name = std::move(name);
+  v.player = player;
+  v.showroom = false;
+  v.kind = VehicleKind::Motorbike;
+  v.bike = Bike();
+  v.paint = paint;
+  return v;
+}
+
 }  // namespace
 
 const std::vector<VehicleDefinition>& Vehicles() {
@@ -66,6 +86,10 @@ const std::vector<VehicleDefinition>& Vehicles() {
     v.push_back(Define("Brute", false, DrivePackage::KitCar, Muscle(), {0.25f, 0.25f, 0.28f}));
     v.push_back(Define("Dune", false, DrivePackage::KitCar, Rally(), {0.95f, 0.5f, 0.1f}));
     v.push_back(Define("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.5f, 0.2f, 0.7f}, true));
+    // The motorbike: the player's, raced outside the showroom, and the
+    // opponents' copy in another colour.
+    v.push_back(DefineBike("Arrow", true, {0.1f, 0.75f, 0.8f}));
+    v.push_back(DefineBike("Razor", false, {0.9f, 0.2f, 0.55f}));
     return v;
   }();
   return vehicles;
@@ -74,7 +98,7 @@ const std::vector<VehicleDefinition>& Vehicles() {
 std::vector<std::string> ShowroomCarNames() {
   std::vector<std::string> names;
   for (const VehicleDefinition& v : Vehicles())
-    if (v.player) names.push_back(v.name);
+    if (v.player && v.showroom) names.push_back(v.name);
   return names;
 }
 
@@ -115,7 +139,10 @@ std::string RacerNamesText() {
 
 void RegisterVehicles() {
   for (const VehicleDefinition& v : Vehicles())
-    engine::Resources::RegisterTemplate(kVehicleFolder + v.name, [&v] { return BuildVehicleTemplate(v); });
+    engine::Resources::RegisterTemplate(kVehicleFolder + v.name, [&v] {
+      return v.kind == VehicleKind::Motorbike ? BuildMotorbikeTemplate(v.name, v.player, v.bike, v.paint)
+                                              : BuildVehicleTemplate(v);
+    });
   engine::Resources::RegisterText("RacerNames", RacerNamesText());
 }
 

@@ -1,11 +1,13 @@
-// The vehicles the game ships: the three showroom cars the player drives and
-// the opponents' cars, each a template under "PlayerVehicles/", and the
+// The vehicles the game ships: the three showroom cars and the motorbike the
+// player drives, and the opponents' cars and motorbike, each a template under
+// "PlayerVehicles/", and the
 // "RacerNames" text the opponents' names come from.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "content/vehicles/motorbike_template.h"
 #include "engine/core/color.h"
 #include "packages/kit_car/car_setup.h"
 
@@ -13,12 +15,17 @@ namespace content {
 
 // Which car package drives a vehicle.
 enum class DrivePackage { KitCar, SecondCar };
+// Four wheels on a car package, or two on the game's own motorbike physics.
+enum class VehicleKind { Car, Motorbike };
 
 struct VehicleDefinition {
   std::string name;           // the resource name after "PlayerVehicles/", and the vehicle name shown
-  bool player = false;        // a showroom car (tagged "Player") rather than an opponent
-  DrivePackage drive = DrivePackage::KitCar;
-  kitcar::CarSetup setup;     // body, suspension, tyres, engine and gears
+  bool player = false;        // driven by the player (tagged "Player") rather than an opponent
+  bool showroom = true;       // a player's vehicle sold in the showroom
+  VehicleKind kind = VehicleKind::Car;
+  DrivePackage drive = DrivePackage::KitCar;  // cars only
+  kitcar::CarSetup setup;     // cars: body, suspension, tyres, engine and gears
+  MotorbikeSetup bike;        // motorbikes
   engine::Color paint;
   bool spoiler = false;
 };

@@ -240,4 +240,35 @@ std::shared_ptr<AudioClip> AudioSynth::Click() {
   return AudioClip::Create("Click", s, kRate);
 }
 
+std::shared_ptr<AudioClip> AudioSynth::BikeEngineNote() {
+  // A V-twin fires unevenly: two pulses close together, then a gap, 45 times
+  // a second (a whole number per second, so the loop is seamless).
+  auto s = Samples(1.0f);
+  Noise noise(23);
+  BandPass intake(700.0f, 3.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    const float cycle = 45.0f * t - std::floor(45.0f * t);
+    const float pulse = std::exp(-cycle * 18.0f) + 0.8f * std::exp(-std::fabs(cycle - 0.3f) * 22.0f);
+    s[i] = 0.7f * pulse * Sine(90.0f * t) + 0.35f * Saw(45.0f * t) + 0.25f * Sine(180.0f * t) +
+           0.12f * intake.Run(noise.Next()) * pulse;
+  }
+  Normalise(s, 0.8f);
+  return AudioClip::Create("BikeEngineNote", s, kRate);
+}
+
+std::shared_ptr<AudioClip> AudioSynth::NitroRoar() {
+  auto s = Samples(1.1f);
+  Noise noise(31);
+  BandPass roar(420.0f, 1.5f), hiss(2500.0f, 2.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    const float n = noise.Next();
+    s[i] = 0.8f * roar.Run(n) + 0.25f * hiss.Run(n) + 0.3f * Sine(60.0f * t) * (0.7f + 0.3f * Sine(9.0f * t));
+  }
+  CrossfadeLoop(s, kRate / 10);
+  Normalise(s, 0.75f);
+  return AudioClip::Create("NitroRoar", s, kRate);
+}
+
 }  // namespace engine

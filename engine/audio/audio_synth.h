@@ -32,6 +32,11 @@ class AudioSynth {
   static std::shared_ptr<AudioClip> RaceMusicLoop();
   // A short click for interface buttons (30 ms).
   static std::shared_ptr<AudioClip> Click();
+  // A motorbike's twin at idle (90 Hz firing, uneven beats, a little intake
+  // noise), a 1 s loop; raise the source's pitch with the revs.
+  static std::shared_ptr<AudioClip> BikeEngineNote();
+  // Nitro burning: a roaring band of noise over a low rumble, a 1 s loop.
+  static std::shared_ptr<AudioClip> NitroRoar();
 };
 
 }  // namespace engine

@@ -607,6 +607,13 @@ void WorldImpl::ApplyBodySettings(Rigidbody& rb) {
                                  HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
     b->setAngularFactor(HasFlag(k, RigidbodyConstraints::FreezeRotation) ? 0.0f : 1.0f);
     if (HasFlag(k, RigidbodyConstraints::FreezeRotation)) b->setAngularVelocity(btVector3(0, 0, 0));
+    // The implicit gyroscopic term inverts the inertia, which a frozen axis
+    // leaves without: a body turning about its two free axes would be flung
+    // about (a motorbike, frozen about its roll axis, the moment it steers).
+    const bool anyFrozen = (std::uint32_t(k) & std::uint32_t(RigidbodyConstraints::FreezeRotation)) != 0;
+    if (anyFrozen) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    else flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b->setFlags(flags);
   }
   if (rb.useGravity_ && !rb.isKinematic_) {
     b->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);

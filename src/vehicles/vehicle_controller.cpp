@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "src/vehicles/car_package_roles.h"
+#include "src/vehicles/motorbike_controller.h"
 
 namespace game {
 
@@ -17,11 +18,12 @@ constexpr int kKindSlots = 4;  // indexed by ControllerKind
 constexpr std::array<ControllerKind, 3> kSearchOrder = {
     ControllerKind::KitCar, ControllerKind::Motorbike, ControllerKind::SecondCar};
 
-// The roles installed per kind, starting with the two car packages'.
+// The roles installed per kind: the two car packages' and the motorbike's.
 std::array<const ControllerRoles*, kKindSlots>& InstalledRoles() {
   static std::array<const ControllerRoles*, kKindSlots> roles = [] {
     std::array<const ControllerRoles*, kKindSlots> slots{};
     InstallBuiltInControllerRoles(slots);
+    InstallMotorbikeRoles(slots);
     return slots;
   }();
   return roles;

@@ -23,6 +23,7 @@
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
+#include "src/vehicles/vehicle_controller.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -119,6 +120,28 @@ TEST_F(RaceSceneTest, TheRaceSpawnsFromTheStoredChoices) {
     EXPECT_FALSE(s->racerDetails.racerName.empty());
     EXPECT_EQ(s->gameObject()->name.find("(Clone)"), std::string::npos);
   }
+}
+
+TEST_F(RaceSceneTest, ThePlayerRidesTheMotorbikeWhenChosenAndItWaitsForTheStart) {
+  engine::Prefs::SetString("PlayerVehicle", "Arrow");
+  ASSERT_TRUE(runtime.LoadSceneNow("HarbourOval"));
+  RunFrames(2);
+  game::Statistics* player = game::PlayerRacer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->racerDetails.vehicleName, "Arrow");
+  const game::VehicleController bike = game::VehicleController::Find(player->gameObject());
+  ASSERT_EQ(bike.kind(), game::ControllerKind::Motorbike);
+  EXPECT_EQ(bike.speedUnitName(), "KPH");
+  EXPECT_FALSE(bike.canDrive()) << "held on the grid";
+  // The opponents' bike is in the default pack.
+  int bikes = 0;
+  for (game::Statistics* s : game::AllRacers())
+    bikes += game::VehicleController::Find(s->gameObject()).kind() == game::ControllerKind::Motorbike;
+  EXPECT_EQ(bikes, 2);
+  game::RaceManager* race = game::RaceManager::instance.get();
+  for (int i = 0; i < 600 && !race->raceStarted; ++i) RunFrames(1, 1.0 / 60);
+  ASSERT_TRUE(race->raceStarted);
+  EXPECT_TRUE(bike.canDrive()) << "released at the start with everyone else";
 }
 
 TEST(RaceRewardsTest, LaterTracksPayMoreForThePodiumOnly) {

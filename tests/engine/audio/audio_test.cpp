@@ -218,6 +218,7 @@ TEST(AudioSynthTest, ClipsAreTheSameEveryTimeAudibleAndLoopsAreSeamless) {
       {AudioSynth::Chime, 0.6f, 0.8f, false},          {AudioSynth::Crash, 0.7f, 0.9f, false},
       {AudioSynth::Cheer, 1.9f, 2.1f, false},          {AudioSynth::MenuMusicLoop, 19.0f, 19.4f, true},
       {AudioSynth::RaceMusicLoop, 13.5f, 14.0f, true}, {AudioSynth::Click, 0.02f, 0.04f, false},
+      {AudioSynth::BikeEngineNote, 0.99f, 1.01f, true}, {AudioSynth::NitroRoar, 0.95f, 1.05f, true},
   };
   for (const Case& c : cases) {
     auto a = c.make(), b = c.make();

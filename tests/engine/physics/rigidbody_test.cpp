@@ -1,8 +1,10 @@
 // Rigid bodies: falling and resting, poses to and from the Transform, the four
 // force modes, kinematic moves, constraints, the angular speed cap, centre of
 // mass and drag.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/mathf.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/support/physics_fixture.h"
@@ -129,6 +131,25 @@ TEST_F(RigidbodyTest, FrozenRotationsHoldAboutTheBodysOwnAxes) {
   Steps(10);
   EXPECT_TRUE(bike->transform()->position() == before);
   EXPECT_LT(Quaternion::Angle(bike->transform()->rotation(), turned), 0.01f);
+}
+
+TEST_F(RigidbodyTest, ABodyFrozenAboutOneAxisTurnsSmoothlyAboutTheOtherTwo) {
+  // A motorbike: no roll, while it pitches over a bump and yaws into a bend.
+  world.SetGravity(Vector3::zero);
+  GameObject* bike = MakeBox("Bike", {0, 0, 0}, {0.5f, 0.75f, 2.0f}, 300);
+  auto* rb = bike->GetComponent<Rigidbody>();
+  rb->SetAngularDrag(0);
+  rb->SetMaxAngularVelocity(2.0f);
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+  rb->SetAngularVelocity({0.3f, 1.0f, 0.0f});
+  float fastest = 0.0f;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, rb->angularVelocity().magnitude());
+  }
+  EXPECT_LE(fastest, 1.05f) << "no spin is made up";
+  const Vector3 w = bike->transform()->InverseTransformDirection(rb->angularVelocity());
+  EXPECT_NEAR(w.z, 0.0f, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, AngularSpeedNeverExceedsItsCap) {

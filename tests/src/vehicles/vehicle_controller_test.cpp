@@ -56,9 +56,11 @@ class TestBikeRoles : public ControllerRoles {
 class VehicleControllerTest : public testsupport::EngineTest {
  protected:
   ~VehicleControllerTest() override {
-    VehicleController::SetRoles(ControllerKind::Motorbike, nullptr);
+    // The motorbike's own roles come back for the tests that follow.
+    VehicleController::SetRoles(ControllerKind::Motorbike, installedBikeRoles);
     secondcar::SecondCarSettings::speedUnit = secondcar::SpeedUnit::KMH;
   }
+  const ControllerRoles* const installedBikeRoles = VehicleController::Roles(ControllerKind::Motorbike);
   const TestBikeRoles bikeRoles;
 };
 
