@@ -1,6 +1,7 @@
 // The race scene's cameras and their settings.
 #include "content/scenes/race_cameras.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/tracks/track_builder.h"
@@ -28,8 +29,10 @@ constexpr float kChaseFieldOfView = 62.0f;
 constexpr float kGridFieldOfView = 50.0f;
 constexpr float kNearPlane = 0.3f;
 constexpr float kFarPlane = 1500.0f;
+// Above the car's origin (the ground under it), metres.
+constexpr float kChaseLookAtHeight = 2.0f;
 // How much of the track the minimap shows: half its height, metres.
-constexpr float kMinimapHalfSize = 70.0f;
+constexpr float kMinimapHalfSize = 90.0f;
 
 Camera* MakeCamera(const char* name, float fieldOfView) {
   GameObject* o = GameObject::Create(name);
@@ -58,9 +61,9 @@ void PlaceGridCamera(Camera& camera, const TrackObjects& objects) {
   ahead = ahead.sqrMagnitude() > 0.0f ? ahead.normalized() : Vector3::forward;
   const Vector3 side = Vector3::Cross(Vector3::up, ahead);
   const float gridLength = std::max(8.0f, (pole->position() - middle).magnitude() * 2.0f);
-  const Vector3 eye = pole->position() + ahead * (6.0f + gridLength * 0.35f) + side * 2.5f + Vector3::up * 3.2f;
+  const Vector3 eye = pole->position() + ahead * (3.0f + gridLength * 0.1f) + side * 1.5f + Vector3::up * 2.4f;
   camera.transform()->SetPosition(eye);
-  camera.transform()->LookAt(middle + Vector3::up * 0.6f);
+  camera.transform()->LookAt(middle + Vector3::up * 0.3f);
 }
 
 }  // namespace
@@ -75,7 +78,10 @@ void AddRaceCameras(const TrackObjects& objects) {
 
   Camera* player = MakeCamera("PlayerCamera", kChaseFieldOfView);
   player->gameObject()->tag = "MainCamera";
-  player->gameObject()->AddComponent<game::PlayerCamera>();
+  // The chase view looks at a point a little under its own height, so that
+  // it looks along the road rather than down at the car: the road runs into
+  // the picture and the car sits in its lower third.
+  player->gameObject()->AddComponent<game::PlayerCamera>()->lookAtHeight = kChaseLookAtHeight;
   player->SetEnabled(false);
 
   Camera* cinematic = MakeCamera("CinematicCamera", 60.0f);

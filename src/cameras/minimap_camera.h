@@ -28,7 +28,7 @@ class MinimapCamera : public engine::Behaviour {
   float screenHeight = 0.30f;
   // How far ahead of the car the map's centre sits, metres, so more of the
   // road to come shows than of the road behind.
-  float lookAhead = 20.0f;
+  float lookAhead = 30.0f;
 
   // The viewport for a screen `width` x `height` pixels.
   engine::Rect ViewportFor(int width, int height) const;

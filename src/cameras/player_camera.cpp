@@ -194,22 +194,20 @@ engine::Vector3 PlayerCamera::KeepClear(const engine::Vector3& lookAt, const eng
                                         float dt) {
   const engine::Vector3 away = wanted - lookAt;
   const float full = away.magnitude();
-  if (full <= kNearestClearDistance || obstacleLayers == 0) {
-    clearDistance_ = 0.0f;
-    return wanted;
+  float shortBy = 0.0f;  // how much nearer than wanted the view must sit
+  if (full > kNearestClearDistance && obstacleLayers != 0) {
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(lookAt, away / full, hit, full + kClearance, obstacleLayers))
+      shortBy = full - std::max(kNearestClearDistance, hit.distance - kClearance);
   }
-  const engine::Vector3 dir = away / full;
-  float allowed = full;
-  engine::RaycastHit hit;
-  if (engine::Physics::Raycast(lookAt, dir, hit, full + kClearance, obstacleLayers))
-    allowed = std::max(kNearestClearDistance, hit.distance - kClearance);
   // In at once (never show the inside of a wall), out gently.
-  if (clearDistance_ <= 0.0f || allowed < clearDistance_)
-    clearDistance_ = allowed;
+  if (shortBy >= clearDistance_)
+    clearDistance_ = shortBy;
   else
-    clearDistance_ = std::min(allowed, clearDistance_ + kEaseOutSpeed * dt);
-  if (clearDistance_ >= full) return wanted;
-  return lookAt + dir * clearDistance_;
+    clearDistance_ = std::max(shortBy, clearDistance_ - kEaseOutSpeed * dt);
+  if (clearDistance_ <= 0.0f || full <= kNearestClearDistance) return wanted;
+  const float keep = std::max(kNearestClearDistance, full - clearDistance_);
+  return lookAt + away * (keep / full);
 }
 
 void PlayerCamera::ApplyFixed() {

@@ -124,7 +124,7 @@ class PlayerCamera : public engine::Behaviour {
   // Chase state kept apart from the camera's own pose while the view is
   // pulled in, so that pulling in does not feed back into height and yaw.
   bool pulledIn_ = false;
-  float clearDistance_ = 0.0f;  // how far from the look-at point the view may sit, m
+  float clearDistance_ = 0.0f;  // how much nearer the car than wanted the view sits, m
   float chaseHeight_ = 0.0f, chaseYaw_ = 0.0f;
   // Snapping requested for the next chase frame.
   bool snap_ = false, snapKeepsZoom_ = false;
