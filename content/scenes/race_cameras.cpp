@@ -61,7 +61,7 @@ void PlaceGridCamera(Camera& camera, const TrackObjects& objects) {
   ahead = ahead.sqrMagnitude() > 0.0f ? ahead.normalized() : Vector3::forward;
   const Vector3 side = Vector3::Cross(Vector3::up, ahead);
   const float gridLength = std::max(8.0f, (pole->position() - middle).magnitude() * 2.0f);
-  const Vector3 eye = pole->position() + ahead * (3.0f + gridLength * 0.1f) + side * 1.5f + Vector3::up * 2.4f;
+  const Vector3 eye = pole->position() + ahead * (5.0f + gridLength * 0.2f) + side * 2.0f + Vector3::up * 2.8f;
   camera.transform()->SetPosition(eye);
   camera.transform()->LookAt(middle + Vector3::up * 0.3f);
 }
