@@ -115,6 +115,8 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   }
 
   if (auto* rb = car->GetComponent<engine::Rigidbody>()) rb->SetAngularDrag(kAngularDrag);
+  // Drawn between physics steps, so that cars move as smoothly as the camera.
+  if (auto* rb = car->GetComponent<engine::Rigidbody>()) rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
 
   const float front = s.bodyCenter.z + s.bodySize.z * 0.5f;
   const float rear = s.bodyCenter.z - s.bodySize.z * 0.5f;

@@ -27,6 +27,12 @@ float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
 float Time::time() { return float(C().inFixedStep ? C().fixedTime : C().time); }
 float Time::unscaledTime() { return float(C().unscaledTime); }
 float Time::fixedTime() { return float(C().fixedTime); }
+float Time::fixedStepFraction() {
+  const Runtime::Clock& c = C();
+  if (c.inFixedStep || !(c.fixedDeltaTime > 0.0f)) return 1.0f;
+  const double f = (c.time - c.fixedTime) / double(c.fixedDeltaTime);
+  return f <= 0.0 ? 0.0f : (f >= 1.0 ? 1.0f : float(f));
+}
 float Time::timeSinceLevelLoad() { return float(C().time - C().levelLoadTime); }
 float Time::realtimeSinceStartup() { return float(C().realtime); }
 int Time::frameCount() { return C().frameCount; }

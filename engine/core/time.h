@@ -17,6 +17,10 @@ class Time {
   static float time();                    // scaled seconds since start, at this frame
   static float unscaledTime();
   static float fixedTime();               // scaled time of the latest physics step
+  // How far this frame is into the next physics step, 0..1:
+  // (time - fixedTime) / fixedDeltaTime. What moves once per step is drawn at
+  // its last two step poses blended by this fraction. 1 inside a step.
+  static float fixedStepFraction();
   static float timeSinceLevelLoad();      // scaled seconds since the current scene loaded
   static float realtimeSinceStartup();
   static int frameCount();                // frames started so far (the first frame is 1)

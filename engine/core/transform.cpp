@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -205,6 +206,52 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+// --- Drawing between physics steps -------------------------------------------
+
+void Transform::SetPreviousStepPose(const Vector3& worldPosition, const Quaternion& worldRotation) {
+  if (!stepPoses_) stepPoses_ = std::make_unique<StepPoses>();
+  stepPoses_->previousPosition = worldPosition;
+  stepPoses_->previousRotation = worldRotation;
+  stepPoses_->currentPosition = position();
+  stepPoses_->currentRotation = rotation();
+  stepPoses_->stamp = stampCount_;
+}
+
+void Transform::ClearStepPoses() { stepPoses_.reset(); }
+
+bool Transform::DrawShift(Quaternion& shiftRotation, Vector3& shiftTranslation) const {
+  const Transform* keeper = this;
+  while (keeper && !keeper->stepPoses_) keeper = keeper->parent_;
+  if (!keeper || keeper->ChangedSince(keeper->stepPoses_->stamp)) return false;
+  const StepPoses& s = *keeper->stepPoses_;
+  const float f = Time::fixedStepFraction();
+  const Vector3 p = Vector3::Lerp(s.previousPosition, s.currentPosition, f);
+  const Quaternion q = Quaternion::Slerp(s.previousRotation, s.currentRotation, f);
+  // The drawn pose of the keeper is (p, q); what hangs below it moves with it.
+  shiftRotation = q * Quaternion::Inverse(s.currentRotation);
+  shiftTranslation = p - shiftRotation * s.currentPosition;
+  return true;
+}
+
+Vector3 Transform::drawnPosition() const {
+  Quaternion q;
+  Vector3 t;
+  return DrawShift(q, t) ? q * position() + t : position();
+}
+
+Quaternion Transform::drawnRotation() const {
+  Quaternion q;
+  Vector3 t;
+  return DrawShift(q, t) ? q * rotation() : rotation();
+}
+
+Matrix4x4 Transform::drawnLocalToWorldMatrix() const {
+  Quaternion q;
+  Vector3 t;
+  if (!DrawShift(q, t)) return localToWorldMatrix();
+  return Matrix4x4::TRS(t, q, Vector3::one) * localToWorldMatrix();
+}
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
   SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +89,24 @@ class Transform final : public Component {
     return false;
   }
 
+  // Drawing between physics steps. Physics moves a body's transform once per
+  // step; with a previous step pose kept here (SetPreviousStepPose, called
+  // right after the new pose was written) the transform and everything below
+  // it are drawn at the blend of the two poses by the fraction of the step
+  // elapsed at this frame (Time::fixedStepFraction), so that what moves looks
+  // smooth at any frame rate. Only drawing sees the blend: the pose read and
+  // written by game code, physics and triggers stays the latest step's. Once
+  // game code moves the transform (or one above it), it is drawn where it was
+  // put until the next step.
+  void SetPreviousStepPose(const Vector3& worldPosition, const Quaternion& worldRotation);
+  void ClearStepPoses();
+  bool keepsStepPoses() const { return stepPoses_ != nullptr; }
+  // The world pose and matrix as drawn; the world pose itself unless this
+  // transform or one above it keeps step poses.
+  Vector3 drawnPosition() const;
+  Quaternion drawnRotation() const;
+  Matrix4x4 drawnLocalToWorldMatrix() const;
+
   // Movement helpers.
   void Translate(const Vector3& delta, Space relativeTo = Space::Self);
   void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
@@ -107,6 +126,15 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::one;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  struct StepPoses {
+    Vector3 previousPosition, currentPosition;
+    Quaternion previousRotation, currentRotation;
+    std::uint64_t stamp = 0;  // the stamp count when the current pose was recorded
+  };
+  std::unique_ptr<StepPoses> stepPoses_;
+  // The shift from the world pose to the drawn one (drawn = rotation * p +
+  // translation); false when there is none.
+  bool DrawShift(Quaternion& rotation, Vector3& translation) const;
   std::uint64_t stamp_ = ++stampCount_;
   void Touch() { stamp_ = ++stampCount_; }
   static inline std::uint64_t stampCount_ = 0;

@@ -106,6 +106,9 @@ struct RigidbodyImpl {
 
   Vector3 pendingAngularAcceleration;  // rad/s², applied at the next step
   bool hasMovePosition = false, hasMoveRotation = false;
+  // Placed by game code for this step: drawn from where it was put, without
+  // a blend across the jump.
+  bool placedThisStep = false;
   Vector3 movePosition;
   Quaternion moveRotation;
   btVector3 preStepVelocity{0, 0, 0};  // for contacts' relative velocity

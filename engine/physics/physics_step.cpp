@@ -86,6 +86,7 @@ void WorldImpl::SyncPoses(float dt) {
       // A kinematic body travels there during the step (its velocity follows
       // from the move); a dynamic one is placed there.
       if (!rb->isKinematic_) b->setInterpolationWorldTransform(target);
+      if (!rb->isKinematic_) bi.placedThisStep = true;
       b->activate(true);
       bi.hasMovePosition = bi.hasMoveRotation = false;
     } else if (moved) {
@@ -155,13 +156,30 @@ void WorldImpl::PostStep(float) {
   for (Rigidbody* rb : bodies) {
     RigidbodyImpl& bi = *rb->impl_;
     btRigidBody* b = bi.body.get();
-    if (!b || !b->isActive()) continue;
+    if (!b) continue;
+    Transform* t = rb->transform();
+    const bool interpolate = rb->interpolation_ == RigidbodyInterpolation::Interpolate;
+    if (!b->isActive()) {
+      // A sleeping body stands where it is: both step poses are that pose.
+      if (interpolate) t->SetPreviousStepPose(t->position(), t->rotation());
+      bi.placedThisStep = false;
+      continue;
+    }
     if (!rb->isKinematic_) Constrain(*rb, *b);
     const btTransform objectWorld = b->getWorldTransform() * bi.comOffset.inverse();
-    Transform* t = rb->transform();
+    // The pose before this step's (where game code put it, if it moved it).
+    const Vector3 before = t->position();
+    const Quaternion beforeRotation = t->rotation();
     t->SetPositionAndRotation(FromBt(objectWorld.getOrigin()), FromBt(objectWorld.getRotation()));
     bi.lastPosition = t->position();
     bi.lastRotation = t->rotation();
+    if (interpolate) {
+      if (bi.placedThisStep || !t->keepsStepPoses())
+        t->SetPreviousStepPose(bi.lastPosition, bi.lastRotation);
+      else
+        t->SetPreviousStepPose(before, beforeRotation);
+    }
+    bi.placedThisStep = false;
   }
   // Ray casts between steps see the bodies where they now are.
   world.updateAabbs();

@@ -35,7 +35,14 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       isKinematic_(other.isKinematic_),
       customCenterOfMass_(other.customCenterOfMass_),
       constraints_(other.constraints_),
+      interpolation_(other.interpolation_),
       centerOfMass_(other.centerOfMass_) {}
+
+void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) {
+  interpolation_ = interpolation;
+  // Drawn at the latest pose again at once; the next step starts anew.
+  if (interpolation == RigidbodyInterpolation::None && gameObject()) transform()->ClearStepPoses();
+}
 
 Rigidbody::~Rigidbody() {
   if (impl_ && impl_->registered && WorldImpl::current) WorldImpl::current->RemoveBody(*this);

@@ -47,6 +47,14 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
   return (std::uint32_t(set) & std::uint32_t(flag)) == std::uint32_t(flag);
 }
 
+// How a body is drawn between physics steps. Interpolate draws it (and what
+// hangs below it) at the blend of its last two step poses by the fraction of
+// the step elapsed (see Transform::SetPreviousStepPose), smooth at any frame
+// rate and one step behind; None draws it at the latest step's pose, which
+// jumps when frames and steps do not line up. Physics, triggers and game code
+// see the same poses either way.
+enum class RigidbodyInterpolation { None, Interpolate };
+
 class Rigidbody final : public Behaviour {
  public:
   Rigidbody();
@@ -75,6 +83,9 @@ class Rigidbody final : public Behaviour {
   void SetIsKinematic(bool kinematic);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints constraints);
+  // Drawing between steps (default None). Takes effect from the next step.
+  RigidbodyInterpolation interpolation() const { return interpolation_; }
+  void SetInterpolation(RigidbodyInterpolation interpolation);
 
   // Centre of mass in the object's local space, metres (before scale). Unless
   // set, it is the volume-weighted centre of the body's colliders.
@@ -135,6 +146,7 @@ class Rigidbody final : public Behaviour {
   bool isKinematic_ = false;
   bool customCenterOfMass_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   Vector3 centerOfMass_;
   // Motion kept while the body is not in a world.
   Vector3 velocity_, angularVelocity_;

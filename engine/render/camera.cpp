@@ -74,9 +74,11 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
   if (customView_) return view_;
+  // A camera riding on a body that is drawn between steps sees from where
+  // the body is drawn.
   const Transform* t = transform();
   return Matrix4x4::Scale(Vector3(1, 1, -1)) *
-         Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one).inverse();
+         Matrix4x4::TRS(t->drawnPosition(), t->drawnRotation(), Vector3::one).inverse();
 }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4& m) {

@@ -47,7 +47,7 @@ StreamedBatch ParticleQuads(ParticleSystem& ps, const FrameUniforms& frame) {
   const Vector3 right = invView.MultiplyVector(Vector3(1, 0, 0)).normalized();
   const Vector3 up = invView.MultiplyVector(Vector3(0, 1, 0)).normalized();
   const bool local = ps.main.simulationSpace == ParticleSystemSimulationSpace::Local;
-  const Matrix4x4 toWorld = ps.transform()->localToWorldMatrix();
+  const Matrix4x4 toWorld = ps.transform()->drawnLocalToWorldMatrix();
   std::vector<GpuVertex>& v = batch.vertices;
   std::vector<std::uint32_t>& idx = batch.indices;
   v.reserve(ps.particles().size() * 4);
@@ -148,7 +148,7 @@ void RenderCameraNow(Camera& camera) {
   FrameUniforms frame;
   frame.view = camera.worldToCameraMatrix();
   frame.proj = camera.projectionMatrix();
-  frame.cameraPos = camera.transform()->position();
+  frame.cameraPos = camera.transform()->drawnPosition();
   frame.time = Time::time();
   frame.ambient = RenderSettings::ambientLight;
   if (Light* sun = Light::Sun()) {
@@ -266,7 +266,7 @@ void RenderCameraNow(Camera& camera) {
         d.copies = run.count;
         d.instanced = run.count > 1 && item.material->shader() && device->SupportsInstancing(*item.material->shader());
         for (size_t i = run.first; i < run.first + run.count; ++i) {
-          plan.models.push_back(items[i].renderer->transform()->localToWorldMatrix());
+          plan.models.push_back(items[i].renderer->transform()->drawnLocalToWorldMatrix());
           plan.bounds.push_back(items[i].bounds);
         }
         break;
@@ -280,7 +280,7 @@ void RenderCameraNow(Camera& camera) {
         d.kind = PlannedDraw::Stream;
         d.stream = plan.streams.size();
         plan.streams.push_back(TextQuads(text));
-        d.model = text.transform()->localToWorldMatrix();
+        d.model = text.transform()->drawnLocalToWorldMatrix();
         d.glyphTexture = Font::Default().NativeHandle();
         item.material->SetMainTexture(nullptr);
         break;

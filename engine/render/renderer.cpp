@@ -88,7 +88,7 @@ void Renderer::SetLastRenderedFrame(int frame) { lastFrame = frame; }
 Bounds MeshRenderer::bounds() const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
   if (!filter || !filter->sharedMesh) return Bounds(transform()->position(), Vector3::zero);
-  return filter->sharedMesh->bounds().Transformed(transform()->localToWorldMatrix());
+  return filter->sharedMesh->bounds().Transformed(transform()->drawnLocalToWorldMatrix());
 }
 
 }  // namespace engine

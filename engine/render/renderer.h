@@ -50,7 +50,8 @@ class Renderer : public Behaviour {
   bool receiveShadows = true;
   bool useLightProbes = true;
 
-  // World-space box around what this renderer draws.
+  // World-space box around what this renderer draws, where it is drawn
+  // (between physics steps for what rides on a body; see Transform).
   virtual Bounds bounds() const = 0;
   // True when some camera drew it in the last rendered frame.
   bool isVisible() const { return visibleFrame_ >= lastRenderedFrame(); }

@@ -4,8 +4,14 @@
 //
 // The player's input writes the look requests and the orbit input every frame
 // and switches views; the view itself is applied after all frame updates.
+// Every view follows the vehicle where it is drawn (between physics steps),
+// so the camera and the car move together at any frame rate. The chase view
+// is pulled in towards the car when the track's barriers or walls stand
+// between the two.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -76,7 +82,33 @@ class PlayerCamera : public engine::Behaviour {
   // The target's mount points, in hierarchy order (empty until the target is found).
   const std::vector<engine::Ref<engine::Transform>>& mountPoints() const { return fixedCamPosition; }
 
+  // The next chase frame starts at rest behind the vehicle (its yaw, height
+  // and distance) instead of swinging there: after a respawn, a view switch
+  // or the grid start. `keepZoom` leaves the distance to pull out from where
+  // it is (the grid start's pull-out from the car).
+  void SnapBehindTarget(bool keepZoom = false);
+
+  // Chase height for a vehicle, by its template name: our own models each
+  // have theirs, any other gets kDefaultChaseHeight.
+  static float ChaseHeightFor(std::string_view vehicleName);
+  static constexpr float kDefaultChaseHeight = 2.5f;
+
+  // Layers the chase view keeps clear of (the track's static geometry).
+  std::uint32_t obstacleLayers = 0;
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
  private:
+  void FindTarget();
+  void ApplyChase(float dt);
+  void ApplyFixed();
+  void ApplyFirstPerson(float dt);
+  // The chase position moved in towards `lookAt` when something static
+  // stands between; eases back out over a few frames.
+  engine::Vector3 KeepClear(const engine::Vector3& lookAt, const engine::Vector3& wanted, float dt);
+
   engine::Ref<engine::Rigidbody> rigid;
   float currentDistance = 0.0f;
   float currentHeight = 0.0f;
@@ -89,6 +121,16 @@ class PlayerCamera : public engine::Behaviour {
   float y = 0.0f;
   float autoSnapTimer = 0.0f;
   std::vector<engine::Ref<engine::Transform>> fixedCamPosition;
+  // Chase state kept apart from the camera's own pose while the view is
+  // pulled in, so that pulling in does not feed back into height and yaw.
+  bool pulledIn_ = false;
+  float clearDistance_ = 0.0f;  // how much nearer the car than wanted the view sits, m
+  float chaseHeight_ = 0.0f, chaseYaw_ = 0.0f;
+  // Snapping requested for the next chase frame.
+  bool snap_ = false, snapKeepsZoom_ = false;
+  // Where the target was drawn last frame (respawns show as jumps).
+  engine::Vector3 lastTargetPosition_;
+  bool hasLastTarget_ = false;
 };
 
 }  // namespace game

@@ -53,6 +53,28 @@ TEST_F(RenderObjectsTest, CameraConversionsRoundTripAndFollowTheLeftHandedWorld)
   EXPECT_NEAR(cam->projectionMatrix()(1, 1), 0.1f, 1e-6f);
 }
 
+// A body that physics moves once per step keeps its last two step poses; a
+// camera and a renderer riding on it see and are seen from the blend.
+TEST_F(RenderObjectsTest, ACameraAndARendererOnABodyDrawnBetweenStepsUseTheBlendedPose) {
+  GameObject* body = GameObject::Create("Body");
+  GameObject* seat = GameObject::Create("Seat");
+  seat->transform()->SetParent(body->transform(), false);
+  seat->transform()->SetLocalPosition({0, 1, 0});
+  seat->AddComponent<MeshFilter>()->sharedMesh = engine::Primitives::Cube();
+  auto* box = seat->AddComponent<MeshRenderer>();
+  auto* cam = seat->AddComponent<Camera>();
+  runtime.Tick(0.01);  // half way into the first step
+  body->transform()->SetPosition({10, 0, 0});
+  body->transform()->SetPreviousStepPose({0, 0, 0}, Quaternion::identity);
+  const Vector3 drawn(5, 1, 0);
+  EXPECT_LT((cam->worldToCameraMatrix().MultiplyPoint(drawn)).magnitude(), 1e-4f) << "the eye is at the blend";
+  EXPECT_LT((box->bounds().center - drawn).magnitude(), 1e-4f);
+  EXPECT_EQ(seat->transform()->position(), Vector3(10, 1, 0)) << "game code still sees the step pose";
+  // Moved by game code, it is drawn where it was put.
+  body->transform()->SetPosition({20, 0, 0});
+  EXPECT_LT((cam->worldToCameraMatrix().MultiplyPoint({20, 1, 0})).magnitude(), 1e-4f);
+}
+
 TEST_F(RenderObjectsTest, AnObliqueNearPlaneClipsWhatLiesBehindTheMirror) {
   auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();  // at the origin, looking along +Z
   // A plane 5 in front (eye space: z = -5), facing away from the camera.

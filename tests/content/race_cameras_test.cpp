@@ -1,0 +1,135 @@
+// The race scenes' cameras: the manager with its four cameras, the track's
+// camera points under it, the minimap's corner, and a chase view that moves
+// as smoothly as the drawn car at 30 frames a second in a real race.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "content/content.h"
+#include "content/tracks/track_catalog.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/camera.h"
+#include "src/cameras/camera_manager.h"
+#include "src/cameras/cinematic_camera.h"
+#include "src/cameras/minimap_camera.h"
+#include "src/cameras/player_camera.h"
+#include "src/race/statistics.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class RaceCamerasTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+    content::RegisterAll();
+    runtime.AddSystem(&physics);
+  }
+  void TearDown() override { runtime.RemoveSystem(&physics); }
+  engine::PhysicsWorld physics;
+};
+
+TEST_F(RaceCamerasTest, EveryRaceSceneHasTheFourCamerasUnderOneManager) {
+  for (const content::TrackDefinition& track : content::Tracks()) {
+    SCOPED_TRACE(track.scene);
+    ASSERT_TRUE(runtime.LoadSceneNow(track.scene));
+    RunFrames(2, 1.0 / 60.0);
+    game::CameraManager* manager = game::CameraManager::instance.get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->startingGridCamera && manager->playerCamera && manager->cinematicCamera &&
+                manager->minimapCamera);
+    EXPECT_EQ(manager->cameras().size(), 3u);
+    // The countdown has begun: the player camera is the one drawing, and the
+    // scene's one listener rides on it.
+    EXPECT_TRUE(manager->playerCamera->enabled());
+    EXPECT_FALSE(manager->startingGridCamera->enabled());
+    EXPECT_FALSE(manager->cinematicCamera->enabled());
+    EXPECT_EQ(engine::Camera::main(), manager->playerCamera.get());
+    ASSERT_EQ(engine::FindObjectsOfType<engine::AudioListener>().size(), 1u);
+    EXPECT_EQ(manager->listener()->transform()->parent(), manager->playerCamera->transform());
+    ASSERT_NE(manager->playerCamera->GetComponent<game::PlayerCamera>(), nullptr);
+    EXPECT_GE(manager->playerCamera->GetComponent<game::PlayerCamera>()->mountPoints().size(), 2u);
+    // The cinematic camera cuts between the track's camera points.
+    auto* cut = manager->cinematicCamera->GetComponent<game::CinematicCamera>();
+    ASSERT_NE(cut, nullptr);
+    GameObject* points = GameObject::Find("CameraManager/CameraPoints");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(cut->cameraPositions.size(), size_t(points->transform()->childCount()));
+    EXPECT_FALSE(cut->cameraPositions.empty());
+    // The grid is seen from the front: the pole car faces the grid camera.
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Vector3 toGridCamera = manager->startingGridCamera->transform()->position() - player->transform()->position();
+    EXPECT_GT(Vector3::Dot(player->transform()->forward(), toGridCamera), 0.0f);
+    EXPECT_LT(Vector3::Dot(manager->startingGridCamera->transform()->forward(), player->transform()->forward()), 0.0f);
+  }
+}
+
+TEST_F(RaceCamerasTest, TheMinimapIsASquareInTheBottomLeftCornerOnAnyScreen) {
+  ASSERT_TRUE(runtime.LoadSceneNow(content::Tracks().front().scene));
+  game::CameraManager* manager = game::CameraManager::instance.get();
+  ASSERT_NE(manager, nullptr);
+  auto* minimap = manager->minimapCamera->GetComponent<game::MinimapCamera>();
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_TRUE(manager->minimapCamera->orthographic);
+  EXPECT_GT(manager->minimapCamera->depth, manager->playerCamera->depth) << "drawn over the race";
+  const engine::Rect wide = minimap->ViewportFor(1920, 1080);
+  EXPECT_NEAR(wide.x, 0.015f, 1e-4f);
+  EXPECT_NEAR(wide.y, 0.03f, 1e-4f);
+  EXPECT_NEAR(wide.width, 0.169f, 1e-3f);
+  EXPECT_NEAR(wide.height, 0.30f, 1e-4f);
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen s : {Screen{1920, 1080}, Screen{960, 540}, Screen{1024, 768}, Screen{2400, 1080}, Screen{720, 1280}}) {
+    const engine::Rect r = minimap->ViewportFor(s.w, s.h);
+    EXPECT_NEAR(r.width * float(s.w), r.height * float(s.h), 0.5f) << s.w << "x" << s.h;
+    EXPECT_NEAR(r.height, 0.30f, 1e-4f);
+  }
+}
+
+// At 30 frames a second the physics runs one or two steps a frame; the chase
+// view follows the car where it is drawn, so both move on evenly.
+TEST_F(RaceCamerasTest, AtThirtyFramesASecondTheChaseViewAndTheCarMoveOnEvenly) {
+  ASSERT_TRUE(runtime.LoadSceneNow("HarbourOval"));
+  RunFrames(1, 1.0 / 30.0);
+  GameObject* car = GameObject::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  car->GetComponent<game::Statistics>()->AIMode();
+  RunFrames(30 * 10, 1.0 / 30.0);  // countdown, start, away down the straight
+  engine::Transform* camera = game::CameraManager::instance->playerCamera->transform();
+  std::vector<Vector3> cameraAt, drawnAt, steppedAt;
+  for (int i = 0; i < 30; ++i) {
+    RunFrames(1, 1.0 / 30.0);
+    cameraAt.push_back(camera->position());
+    drawnAt.push_back(car->transform()->drawnPosition());
+    steppedAt.push_back(car->transform()->position());
+  }
+  float cameraJerk = 0, drawnJerk = 0, steppedJerk = 0, travelled = 0;
+  for (size_t i = 2; i < cameraAt.size(); ++i) {
+    const auto jerk = [i](const std::vector<Vector3>& p) {
+      return ((p[i] - p[i - 1]) - (p[i - 1] - p[i - 2])).magnitude();
+    };
+    cameraJerk = std::max(cameraJerk, jerk(cameraAt));
+    drawnJerk = std::max(drawnJerk, jerk(drawnAt));
+    steppedJerk = std::max(steppedJerk, jerk(steppedAt));
+    travelled += (drawnAt[i] - drawnAt[i - 1]).magnitude();
+  }
+  ASSERT_GT(travelled, 10.0f) << "the car is under way";
+  EXPECT_LT(drawnJerk, 0.08f);
+  EXPECT_LT(cameraJerk, 0.08f);
+  EXPECT_GT(steppedJerk, 0.2f) << "the physics poses themselves come one or two steps a frame";
+}
+
+}  // namespace
