@@ -26,6 +26,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "src/control/opponent_control.h"
+#include "src/control/player_control.h"
 #include "src/core/tags_and_layers.h"
 #include "src/race/progress_tracker.h"
 #include "src/race/statistics.h"
@@ -169,6 +170,8 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   bike->tag = player ? game::tags::Player : game::tags::Untagged;
   auto* rb = bike->AddComponent<engine::Rigidbody>();
   rb->SetMass(s.mass);
+  // Drawn between physics steps, so the bike moves as smoothly as the camera.
+  rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
 
   // The collision box, on a child so that a change of layer reaches it.
   GameObject* body = Child(bike, "Body", s.bodyCenter);
@@ -281,6 +284,8 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   auto* driver = bike->AddComponent<game::OpponentControl>();
   driver->sensorHeight = s.bodyCenter.y;
   if (player) driver->SetEnabled(false);
+  // The player's keys and pad; touch layouts come with the touch controls.
+  if (player) bike->AddComponent<game::PlayerControl>()->inputType = game::PlayerControl::InputTypes::Desktop;
   return bike;
 }
 

@@ -30,7 +30,7 @@ struct HeightRow {
 };
 constexpr HeightRow kChaseHeights[] = {
     {"Comet", 2.3f},  {"Falcon", 2.35f}, {"Viper", 2.5f},  {"Hornet", 2.35f},
-    {"Brute", 2.5f},  {"Dune", 2.45f},   {"Stingray", 2.35f}, {"Motorbike", 2.1f},
+    {"Brute", 2.5f},  {"Dune", 2.45f},   {"Stingray", 2.35f}, {"Arrow", 2.1f},  {"Razor", 2.1f},
 };
 
 // Closer than this the chase view does not pull in further (it would sit in
