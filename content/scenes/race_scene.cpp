@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/scenes/race_hud.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -136,7 +137,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.
-  GameObject::Create("RaceUI");
+  BuildRaceHud();
   GameObject* cameras = GameObject::Create("CameraManager");
   objects.cameraPointContainer->transform()->SetParent(cameras->transform(), true);
 
