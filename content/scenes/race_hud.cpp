@@ -180,7 +180,7 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   Image* face = UiFactory::CreateImage(d, "Face", Vector2(380, 380), kPanel);
   face->sprite = Sprite::Circle();
   face->raycastTarget = false;
-  Image* ring = UiFactory::CreateImage(d, "Ring", Vector2(340, 340), Color(1, 1, 1, 0.35f));
+  Image* ring = UiFactory::CreateImage(d, "Ring", Vector2(340, 340), Color(1, 1, 1, 0.22f));
   ring->sprite = Sprite::Ring();
   ring->raycastTarget = false;
   // The needle turns about the dial's centre; at 0 degrees it points left.
@@ -191,13 +191,21 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   Image* hub = UiFactory::CreateImage(d, "Hub", Vector2(34, 34), kAccent);
   hub->sprite = Sprite::Circle();
   hub->raycastTarget = false;
-  ui.vehicleUI.currentGear = Label(d, "Gear", "", 56, Vector2(0.5f, 0.5f), Vector2(0, 96), Vector2(120, 70),
-                                   TextAnchor::MiddleCenter, kAccent, true);
-  ui.vehicleUI.currentSpeed = Label(d, "Speed", "", 56, Vector2(0.5f, 0.5f), Vector2(0, -76), Vector2(340, 70),
+  // The speed sits in the dial's lower half, which the needle never sweeps.
+  ui.vehicleUI.currentSpeed = Label(d, "Speed", "", 50, Vector2(0.5f, 0.5f), Vector2(0, -66), Vector2(300, 64),
                                     TextAnchor::MiddleCenter, Color::white, true);
-  Image* nitroTrack = Box(d, "NitroTrack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 0.5f), Vector2(0, -136),
-                          Vector2(200, 18), Vector2(0.5f, 0.5f));
-  Image* nitro = UiFactory::CreateImage(nitroTrack->transform(), "Nitro", Vector2(200, 18),
+  // Gear and nitro in boxes left of the dial.
+  Image* gearBox = Box(d, "GearBox", kPanel, Vector2(0, 0), Vector2(-14, 0), Vector2(128, 128), Vector2(1, 0));
+  Label(gearBox->transform(), "Caption", "GEAR", 26, Vector2(0.5f, 1), Vector2(0, -8), Vector2(120, 30),
+        TextAnchor::UpperCenter, kDim);
+  ui.vehicleUI.currentGear = Label(gearBox->transform(), "Gear", "", 72, Vector2(0.5f, 0), Vector2(0, 6),
+                                   Vector2(120, 84), TextAnchor::LowerCenter, kAccent, true);
+  Image* nitroBox = Box(d, "NitroBox", kPanel, Vector2(0, 0), Vector2(-14, 142), Vector2(128, 64), Vector2(1, 0));
+  Label(nitroBox->transform(), "Caption", "NITRO", 26, Vector2(0.5f, 1), Vector2(0, -6), Vector2(120, 28),
+        TextAnchor::UpperCenter, kDim);
+  Image* nitroTrack = Box(nitroBox->transform(), "NitroTrack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 0),
+                          Vector2(0, 10), Vector2(104, 16), Vector2(0.5f, 0));
+  Image* nitro = UiFactory::CreateImage(nitroTrack->transform(), "Nitro", Vector2(104, 16),
                                         Color(0.25f, 0.75f, 1.0f, 1.0f));
   nitro->GetComponent<RectTransform>()->Stretch();
   nitro->type = Image::Type::Filled;
@@ -347,13 +355,14 @@ game::RaceUI* BuildRaceHud() {
 
   BuildRacingPanel(*ui, r);
   BuildInfoPanel(*ui, r);
-  // The finish word stands above the results and the fail panel.
-  ui->racingUI.finishedText = Label(r, "FinishedText", "", 100, Vector2(0.5f, 1), Vector2(0, -36), Vector2(1500, 120),
-                                    TextAnchor::UpperCenter, kAccent, true);
   BuildStartingGrid(*ui, r);
   BuildPausePanel(*ui, r);
   BuildFailPanel(*ui, r);
   BuildCompletePanel(*ui, r);
+  // The finish word stands above the results and the fail panel, drawn over
+  // their shade.
+  ui->racingUI.finishedText = Label(r, "FinishedText", "", 100, Vector2(0.5f, 1), Vector2(0, -36), Vector2(1500, 120),
+                                    TextAnchor::UpperCenter, kAccent, true);
   ui->replayPanel = Group(r, "ReplayPanel");  // filled when replays exist
 
   // The fade covers everything and lets clicks through.

@@ -99,6 +99,10 @@ void RaceUI::ShowRaceResults() {
                                                  : "Running...");
     SetText(row.bestLapTime, racer->bestLapTime.empty() ? "--:--:--" : racer->bestLapTime);
     SetText(row.vehicleName, racer->racerDetails.vehicleName);
+    // The player finds their own line at a glance.
+    const engine::Color colour = racer == player_.get() ? racingUI.playerColor : racingUI.normalColor;
+    for (const auto* text : {&row.position, &row.name, &row.vehicleName, &row.bestLapTime, &row.totalTime})
+      if (engine::Text* t = text->get()) t->color = colour;
   }
 }
 

@@ -72,6 +72,9 @@ TEST_F(HudTest, ResultsReadRunningUntilARacerFinishes) {
   EXPECT_EQ(TextOf(row->bestLapTime), "--:--:--");
   EXPECT_EQ(TextOf(row->vehicleName), other->racerDetails.vehicleName);
   EXPECT_EQ(TextOf(row->position), std::to_string(other->rank));
+  EXPECT_EQ(row->name->color, engine::Color(1, 1, 1, 1));
+  ASSERT_NE(rowOf(player()), nullptr);
+  EXPECT_EQ(rowOf(player())->name->color, engine::Color(0, 1, 0, 1));
   other->finishedRace = true;
   other->bestLapTime = "01:31:25";
   opponents()[1]->knockedOut = true;
