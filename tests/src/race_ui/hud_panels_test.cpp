@@ -163,3 +163,34 @@ TEST_F(HudTest, ExitWithoutAFadeCompletesTheRaceAndLeavesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HudTest, TheStartingGridListsTheRacersAndItsStartButtonBeginsTheCountdown) {
+  LoadHud({.opponentTemplates = 2, .configure = [](game::RaceManager& r) {
+             r.showStartingGrid = true;
+             r.totalRacers = 3;
+           }});
+  Run(0.6f);
+  ASSERT_EQ(race()->_raceState, RaceState::StartingGrid);
+  game::RaceUI& ui = *hud();
+  EXPECT_TRUE(Shown(ui.startingGridPanel));
+  for (int i = 0; i < 3; ++i) {
+    game::Statistics* racer = game::RankManager::instance->RacerAt(i);
+    ASSERT_NE(racer, nullptr);
+    EXPECT_EQ(TextOf(ui.startingGrid[size_t(i)].name), racer->racerDetails.racerName);
+    EXPECT_EQ(TextOf(ui.startingGrid[size_t(i)].vehicleName), racer->racerDetails.vehicleName);
+  }
+  EXPECT_EQ(TextOf(ui.startingGrid[3].name), "");
+  // The grid is a screen with one button: keys reach it at once.
+  ASSERT_NE(Selected(), nullptr);
+  EXPECT_EQ(Selected()->name, "Start");
+  Tap(engine::KeyCode::Space);
+  EXPECT_EQ(race()->_raceState, RaceState::Racing);
+  EXPECT_FALSE(Shown(ui.startingGridPanel));
+  EXPECT_TRUE(Shown(ui.infoPanel));
+  for (int frame = 0; frame < 250 && TextOf(ui.racingUI.countdown).empty(); ++frame) RunFrames(1);
+  EXPECT_EQ(TextOf(ui.racingUI.countdown), "3");
+}
+
+}  // namespace
