@@ -247,6 +247,8 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   // Set while the first Drift frame is still pending.
   bool driftPanelActivited = false;
   bool startedUp_ = false;
+  // A fade to a scene load is running: the way out is chosen.
+  bool leaving_ = false;
 };
 
 }  // namespace game

@@ -122,11 +122,14 @@ engine::Routine RaceUI::FadeOutRoutine(float speed) {
 }
 
 void RaceUI::ScreenFadeIn(float speed, std::string scene) {
+  // A second button pressed during the fade does not start another one.
+  if (leaving_) return;
   if (!screenFade) {
     engine::SceneManager::LoadScene(scene);
     return;
   }
   StopRoutine("ScreenFadeOut");
+  leaving_ = true;
   StartRoutine(FadeInRoutine(speed, std::move(scene)), "ScreenFadeIn");
 }
 

@@ -143,7 +143,12 @@ TEST_F(HudTest, HomeFadesAtThreeAndAHalfAndLoadsAboutAThirdOfASecondLater) {
   LoadHud({.opponentTemplates = 1});
   Run(2.5f);  // the opening fade is over
   hud()->GoToHome();
-  float elapsed = 0.0f;
+  RunFrames(5, 0.02);
+  const float partly = hud()->screenFade->color.a;
+  hud()->Restart();  // a second button during the fade changes nothing
+  RunFrames(1, 0.02);
+  EXPECT_GT(hud()->screenFade->color.a, partly);
+  float elapsed = 0.12f;
   while (Scene() != "Menu" && elapsed < 2.0f) {
     RunFrames(1, 0.02);
     elapsed += 0.02f;
