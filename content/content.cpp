@@ -2,6 +2,7 @@
 #include "content/content.h"
 
 #include "content/scenes/demo_scene.h"
+#include "content/scenes/menu_placeholder_scene.h"
 #include "content/scenes/widget_demo_scene.h"
 #include "content/scenes/race_scene.h"
 #include "content/tracks/track_catalog.h"
@@ -15,6 +16,9 @@ void RegisterAll() {
   // The widget demo opens by default until the game's own menus exist; the
   // turntable demo is a scene that ends by itself (headless checks use it).
   engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);
+  // The race's way out until the menus exist (a loading screen's target is
+  // build index 1).
+  engine::SceneManager::Register(kMenuSceneName, BuildMenuPlaceholderScene);
   engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
   // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
   for (const TrackDefinition& track : Tracks())

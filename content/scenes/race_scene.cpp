@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/scenes/race_cameras.h"
+#include "content/scenes/race_hud.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -143,7 +144,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.
-  GameObject::Create("RaceUI");
+  BuildRaceHud();
   AddRaceCameras(objects);
 
   GameObject* sun = GameObject::Create("Sun");

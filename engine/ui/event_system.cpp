@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/text_input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,9 @@ struct State {
   Ref<GameObject> selected;
   int heldMove = -1;       // MoveDirection held last frame, -1 none
   float moveTimer = 0.0f;  // until the next repeat
+  Ref<FocusScope> frontScope;  // the front-most screen last frame
+  bool focusVisible = false;
+  bool ownsInput = false;
 };
 
 State& S() {
@@ -99,7 +103,7 @@ void UpdateHover(int id, PointerState& p, GameObject* hit) {
 void SelectFromPress(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
     if (auto* s = o->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) {
-      if (dynamic_cast<InputField*>(s) || dynamic_cast<Slider*>(s)) {
+      if (s->focusMode == FocusMode::All) {
         if (s->IsInteractable()) EventSystem::SetSelectedGameObject(o);
         return;
       }
@@ -116,6 +120,7 @@ void ProcessPointer(int id, PointerState& p, Vector2 position, bool down, bool u
   GameObject* hit = hits.empty() ? nullptr : hits.front();
   if (id < 0) UpdateHover(id, p, hit);
 
+  if (down || delta.sqrMagnitude() > 0.25f) S().focusVisible = false;
   if (down) {
     p.held = true;
     p.pressPosition = position;
@@ -212,12 +217,37 @@ int HeldMove() {
   return -1;
 }
 
+// Widgets the keys can reach: inside the front-most screen when one is shown.
 std::vector<Selectable*> NavigableSelectables() {
   std::vector<Selectable*> out;
+  FocusScope* scope = S().frontScope.get();
   for (Selectable* s : Selectable::AllSelectables())
-    if (s->IsInteractable() && s->GetComponent<RectTransform>() && s->GetComponent<RectTransform>()->canvas())
+    if (s->IsNavigable() && s->GetComponent<RectTransform>() && s->GetComponent<RectTransform>()->canvas() &&
+        (!scope || scope->Contains(s->gameObject())))
       out.push_back(s);
   return out;
+}
+
+bool IsReachable(const Selectable* s) {
+  if (!s) return false;
+  for (Selectable* n : NavigableSelectables())
+    if (n == s) return true;
+  return false;
+}
+
+// The front-most screen changed: its default focus takes over, and a focus
+// left outside it is dropped.
+void FollowFrontScope() {
+  State& s = S();
+  FocusScope* front = FocusScope::FrontMost();
+  if (front == s.frontScope.get()) return;
+  s.frontScope = front;
+  if (!front) return;
+  Selectable* preferred = front->defaultFocus.get();
+  if (IsReachable(preferred))
+    EventSystem::SetSelectedGameObject(preferred->gameObject());
+  else if (!front->Contains(s.selected.get()))
+    EventSystem::SetSelectedGameObject(nullptr);
 }
 
 Selectable* FirstSelectable() {
@@ -235,6 +265,8 @@ Selectable* FirstSelectable() {
 }
 
 Selectable* Neighbour(GameObject* from, MoveDirection move) {
+  if (auto* own = from->GetComponent<Selectable>())
+    if (Selectable* named = own->focusNeighbours[int(move)].get(); IsReachable(named)) return named;
   const RectTransform* rt = from->GetComponent<RectTransform>();
   if (!rt) return nullptr;
   const Vector2 origin = rt->screenCenter();
@@ -262,9 +294,14 @@ Selectable* Neighbour(GameObject* from, MoveDirection move) {
 
 void Navigate(MoveDirection move) {
   State& s = S();
+  s.focusVisible = true;
   GameObject* selected = s.selected.get();
+  if (selected && !IsReachable(selected->GetComponent<Selectable>()) && !selected->GetComponent<InputField>())
+    selected = nullptr;  // left behind a screen that came in front
   if (!selected) {
-    if (Selectable* first = FirstSelectable()) EventSystem::SetSelectedGameObject(first->gameObject());
+    FocusScope* scope = s.frontScope.get();
+    Selectable* first = scope && IsReachable(scope->defaultFocus.get()) ? scope->defaultFocus.get() : FirstSelectable();
+    if (first) EventSystem::SetSelectedGameObject(first->gameObject());
     return;
   }
   bool used = false;
@@ -304,8 +341,11 @@ void ProcessKeys() {
     }
   }
   GameObject* selected = s.selected.get();
-  if (selected && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0)))
+  if (selected && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+                   Input::GetKeyDown(KeyCode::JoystickButton0))) {
+    s.focusVisible = true;
     Execute<ISubmitHandler>(selected, [](ISubmitHandler& h) { h.OnSubmit(); });
+  }
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
     GameObject* handler = selected ? FindHandler<ICancelHandler>(selected) : nullptr;
     if (handler) Execute<ICancelHandler>(handler, [](ICancelHandler& h) { h.OnCancel(); });
@@ -365,8 +405,15 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+bool EventSystem::focusVisible() { return S().focusVisible; }
+
+bool EventSystem::ownsInput() { return S().ownsInput; }
+
 void EventSystem::Reset() {
   State& s = S();
+  s.frontScope = nullptr;
+  s.focusVisible = false;
+  s.ownsInput = false;
   s.pointers.clear();
   s.selected = nullptr;
   s.heldMove = -1;
@@ -378,7 +425,11 @@ void EventSystem::Process() {
   if (GameObject* selected = s.selected.get(); selected && !selected->activeInHierarchy())
     SetSelectedGameObject(nullptr);
   ProcessPointers();
+  FollowFrontScope();
   ProcessKeys();
+  FocusScope* front = s.frontScope.get();
+  s.ownsInput = InputField::focused() != nullptr ||
+                (front && front->capturesInput && !NavigableSelectables().empty());
   for (Selectable* sel : Selectable::AllSelectables())
     if (Graphic* g = sel->targetGraphic.get()) g->selectableTint = sel->CurrentTint();
 }

@@ -17,6 +17,14 @@
 //   direction); Return, Space or pad A submit the selected one (a button
 //   clicks); Escape or pad B cancel: the selected object's cancel handler,
 //   else the front-most active interactable Button marked isBack is clicked.
+//   Space submits as well. Only widgets whose focusMode is not None take part;
+//   a widget's own focusNeighbours win over the nearest-one search.
+// - Screens (FocusScope): while one is shown, navigation stays inside the
+//   front-most; when another comes to the front its default focus is
+//   selected. ownsInput() tells gameplay the keys and pad belong to the
+//   interface then (and while a text field is being typed in).
+// - The focus highlight (a selectable's selectedColor) shows once keys or the
+//   pad moved or used the focus, and hides again when a pointer is used.
 // - A selection whose object goes inactive is dropped.
 #pragma once
 
@@ -125,6 +133,13 @@ class EventSystem {
   static GameObject* currentSelectedGameObject();
   // Selects an object (null clears); the old one gets OnDeselect, the new OnSelect.
   static void SetSelectedGameObject(GameObject* object);
+
+  // True while the focus highlight shows (keys or pad used since the pointer).
+  static bool focusVisible();
+  // True while the interface owns the keys and pad: a text field is being
+  // typed in, or the front-most screen (FocusScope with capturesInput) holds a
+  // navigable widget. Gameplay leaves driving keys alone then.
+  static bool ownsInput();
 
   // Pixels a press must move before it becomes a drag.
   static float pixelDragThreshold;

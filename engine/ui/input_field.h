@@ -15,7 +15,7 @@ class InputField final : public Selectable, public IPointerClickHandler, public 
  public:
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name };
 
-  InputField() = default;
+  InputField() { focusMode = FocusMode::All; }
   InputField(const InputField&) = default;
 
   // Shows the text (and the caret while editing).

@@ -20,7 +20,10 @@ Selectable::Selectable(const Selectable& other)
     : Behaviour(other),
       interactable(other.interactable),
       targetGraphic(other.targetGraphic),
-      colors(other.colors) {}
+      colors(other.colors),
+      focusMode(other.focusMode) {
+  for (int i = 0; i < 4; ++i) focusNeighbours[i] = other.focusNeighbours[i];
+}
 
 Selectable::~Selectable() { std::erase(Registry(), this); }
 
@@ -44,13 +47,16 @@ const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry()
 
 bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled(); }
 
+bool Selectable::IsNavigable() const { return focusMode != FocusMode::None && IsInteractable(); }
+
 void Selectable::Select() { EventSystem::SetSelectedGameObject(gameObject()); }
 
 Color Selectable::CurrentTint() const {
   if (!IsInteractable()) return colors.disabledColor;
   if (pressed_) return colors.pressedColor;
   if (hovered_) return colors.highlightedColor;
-  if (selected_) return colors.selectedColor;
+  // The focus shows only while keys or a pad drive the interface.
+  if (selected_ && EventSystem::focusVisible()) return colors.selectedColor;
   return colors.normalColor;
 }
 

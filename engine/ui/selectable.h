@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// How a widget takes the keyboard and pad focus.
+enum class FocusMode {
+  None,  // never: pointer only (a HUD button that must not answer driving keys)
+  Keys,  // the arrows / d-pad reach it; a pointer press does not keep the focus on it
+  All,   // the arrows / d-pad reach it and a pointer press gives it the focus
+};
+
 struct ColorBlock {
   Color normalColor = Color::white;
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
@@ -35,8 +42,16 @@ class Selectable : public Behaviour,
   // The graphic tinted by the widget's state (usually its background).
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
+  // Buttons and toggles take the focus from keys only; sliders and text
+  // fields also keep it when pressed (they take moves and typing).
+  FocusMode focusMode = FocusMode::Keys;
+  // The widget a move goes to, by MoveDirection (Left, Up, Right, Down); an
+  // empty (or unusable) neighbour falls back to the nearest widget that way.
+  Ref<Selectable> focusNeighbours[4];
 
   bool IsInteractable() const;
+  // Interactable and reachable by keys and pad (focusMode not None).
+  bool IsNavigable() const;
   bool isPressed() const { return pressed_; }
   bool isHovered() const { return hovered_; }
   bool isSelected() const { return selected_; }

@@ -13,7 +13,7 @@ class Slider final : public Selectable, public IDragHandler, public IMoveHandler
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-  Slider() = default;
+  Slider() { focusMode = FocusMode::All; }
   Slider(const Slider&) = default;
 
   // Stretched from the start to the value along the slider's rectangle.

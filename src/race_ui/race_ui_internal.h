@@ -1,0 +1,29 @@
+// Helpers the RaceUI sources share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+struct RacerInfoUI;
+}
+
+namespace game::raceui {
+
+// Writes a text widget; an empty reference is skipped.
+void SetText(const engine::Ref<engine::Text>& widget, std::string_view text);
+// Shows or hides an object; an empty reference is skipped.
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+// The object holding a row (the parent of its position text), or null.
+engine::GameObject* RowContainer(const RacerInfoUI& row);
+// A speed as a plain number: tenths at most, no trailing ".0" (119.6, 120).
+std::string PlainSpeed(float speed);
+
+}  // namespace game::raceui
