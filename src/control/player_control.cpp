@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "src/cameras/player_camera.h"
 #include "src/control/input_manager.h"
 #include "src/menus/stored_keys.h"
@@ -89,7 +90,7 @@ void PlayerControl::KeyboardPath() {
          Input::GetAxis(k.orbitXaxis), Input::GetAxis(k.orbitYaxis));
   if (Input::GetKeyDown(k.pauseKey))
     if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
-  if (Input::GetKeyDown(k.respawnKey) && !yielded_) Respawn();
+  if (Input::GetKeyDown(k.respawnKey) && !yielded_ && !engine::EventSystem::ownsInput()) Respawn();
 }
 
 void PlayerControl::PadPath() {
@@ -104,7 +105,8 @@ void PlayerControl::PadPath() {
   if (Input::GetButtonDown(x.pauseButton))
     if (RaceManager* race = RaceManager::instance.get()) race->PauseRace();
   // Held, the button keeps asking: the car stays on its node until let go.
-  if (Input::GetButton(x.respawnButton) && !yielded_) Respawn();
+  // A panel that holds the keys (results, pause) keeps them from respawning.
+  if (Input::GetButton(x.respawnButton) && !yielded_ && !engine::EventSystem::ownsInput()) Respawn();
 }
 
 void PlayerControl::MobilePath() {
