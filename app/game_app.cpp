@@ -92,7 +92,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (const auto& s : scenes) out << s.buildIndex << "\t" << s.name << "\n";
     return 0;
   }
-  std::string sceneName = o.scene.empty() ? (scenes.empty() ? "" : scenes.front().name) : o.scene;
+  std::string sceneName = o.scene.empty() ? content::StartScene() : o.scene;
   if (!engine::SceneManager::IsRegistered(sceneName)) {
     err << "gridrush: no scene is named '" << sceneName << "' (--list-scenes shows them)\n";
     return 2;

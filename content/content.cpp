@@ -13,8 +13,8 @@
 namespace content {
 
 void RegisterAll() {
-  // The widget demo opens by default until the game's own menus exist; the
-  // turntable demo is a scene that ends by itself (headless checks use it).
+  // The widget demo shows every widget; the turntable demo is a scene without
+  // a camera that ends by itself (headless checks use it).
   engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);
   // The race's way out until the menus exist (a loading screen's target is
   // build index 1).
@@ -29,5 +29,7 @@ void RegisterAll() {
   RegisterVehicles();
   game::InstallOpponentControl();
 }
+
+const char* StartScene() { return Tracks().front().scene.c_str(); }
 
 }  // namespace content

@@ -8,4 +8,9 @@ namespace content {
 // call more than once.
 void RegisterAll();
 
+// The scene the game opens with when no other is asked for: a race on the
+// first track, with the player's stored choices, until the game's own start
+// screens exist.
+const char* StartScene();
+
 }  // namespace content

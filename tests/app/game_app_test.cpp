@@ -94,6 +94,22 @@ TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
             std::string::npos);
 }
 
+TEST_F(GameAppTest, WithoutASceneTheGameOpensARaceTheKeysDrive) {
+  std::string script = Script("start.jsonl", {
+      R"({"at":0.1,"probe":"scene"})",
+      R"({"at":0.1,"probe":"race"})",
+      R"({"at":0.1,"probe":"racer"})",
+  });
+  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.probes.size(), 3u) << r.out;
+  EXPECT_EQ(r.probes[0]["scene"], "HarbourOval");
+  EXPECT_EQ(r.probes[1]["found"], true);
+  EXPECT_EQ(r.probes[1]["raceType"], "Circuit");
+  EXPECT_EQ(r.probes[2]["player"], true);
+  EXPECT_EQ(r.probes[2]["ai"], false);  // the player's own input drives it
+}
+
 TEST_F(GameAppTest, ScenarioSetsAKeyReloadsAndProbesItAndTheKeyOutlivesTheRun) {
   std::string first = Script("first.jsonl", {
       R"({"at":0,"do":"set","key":"UserCoins","int":1500})",
@@ -201,7 +217,7 @@ TEST_F(GameAppTest, ARewardedVideoFromTheDemoPaysTwoHundredCoins) {
       R"({"at":20,"probe":"pref","key":"UserCoins"})",
       R"({"at":20,"probe":"text","object":"CoinsText"})",
   });
-  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  Run r = RunWith({"--headless", "--scene", "WidgetDemo", "--data-dir", dir, "--script", script});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_EQ(r.probes.size(), 3u);
   EXPECT_TRUE(r.probes[0]["value"].is_null()) << "nothing is paid while the video plays";
@@ -214,7 +230,7 @@ TEST_F(GameAppTest, ARewardedVideoFromTheDemoPaysTwoHundredCoins) {
       R"({"at":2.5,"probe":"pref","key":"UserCoins"})",
   });
   game::AdsManager::ResetForTests();
-  Run n = RunWith({"--headless", "--no-ads", "--data-dir", dir, "--script", quick});
+  Run n = RunWith({"--headless", "--scene", "WidgetDemo", "--no-ads", "--data-dir", dir, "--script", quick});
   ASSERT_EQ(n.probes.size(), 1u);
   EXPECT_EQ(n.probes[0]["value"], 400);
 }
