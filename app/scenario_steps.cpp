@@ -13,6 +13,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/screen_capture.h"
 #include "engine/ui/ui_probe.h"
 
 namespace app {
@@ -234,6 +235,13 @@ void RegisterStandardSteps(Scenario& s) {
                               return OptionalWholeNumber(j, "code", 0, kMaxExitCode);
                             },
                             [](const Json& j) { engine::Application::Quit(j.value("code", 0)); }});
+
+  // Saves this frame as a PNG once it is drawn (windowed runs; headless ones
+  // draw nothing, so nothing is saved).
+  s.RegisterAction("screenshot", {[](const Json& j) { return NeedText(j, "file"); },
+                                  [](const Json& j) {
+                                    engine::ScreenCapture::CaptureScreenshot(j["file"].get<std::string>());
+                                  }});
 
   // --- probes ---
   s.RegisterProbe("pref", {[](const Json& j) { return NeedText(j, "key"); },

@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/screen_capture.h"
+#include "tests/support/virtual_display.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +56,9 @@ class WindowedRunTest : public ::testing::Test {
 };
 
 TEST_F(WindowedRunTest, AScriptsKeysDriveTheWindowedGame) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  testsupport::VirtualDisplay display("1280x720x24");
+  ASSERT_TRUE(display.ok()) << display.error();
   {
     std::ofstream script(dir / "keys.jsonl");
     // Up selects the panel's first button, Return presses it.
@@ -64,7 +69,7 @@ TEST_F(WindowedRunTest, AScriptsKeysDriveTheWindowedGame) {
            << R"({"frame":16,"do":"release","key":"Return"})" << "\n"
            << R"({"frame":25,"probe":"text","object":"ClickCount"})" << "\n";
   }
-  const int code = RunGame("xvfb-run -a -s '-screen 0 1280x720x24'",
+  const int code = RunGame("env DISPLAY=" + display.name(),
                            "--scene WidgetDemo --frames 30 --script " + (dir / "keys.jsonl").string());
   const std::string err = ReadFile(dir / "err.txt");
   ASSERT_EQ(code, 0) << err;

@@ -1,0 +1,164 @@
+// A whole one-lap Circuit race in a real window under Xvfb, played the way a
+// person would: the script's keys drive the player's car off the grid and
+// steer it, Escape pauses and resumes, then the computer takes the car to
+// the finish and the results panel shows. The HUD's texts are read on the
+// way, and screenshots of the countdown, the race, the pause panel and the
+// results are kept in the build folder (screenshots/windowed-race/) to look at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/screen_capture.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class WindowedRaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
+    binDir = fs::path(bin ? bin : ".");
+    game = binDir / "app" / "gridrush";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
+    if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    char pattern[] = "/tmp/gridrush-windowed-race-XXXXXX";
+    dir = mkdtemp(pattern);
+    shots = binDir / "screenshots" / "windowed-race";
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  fs::path binDir, game, dir, shots;
+};
+
+// How far the image is from one flat colour: the mean distance of its pixels
+// from the average, 0 for a blank screen.
+double Spread(const engine::PixelBuffer& image) {
+  double mean[3] = {0, 0, 0};
+  const size_t n = size_t(image.width) * size_t(image.height);
+  for (size_t i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c) mean[c] += image.rgba[i * 4 + size_t(c)];
+  for (double& m : mean) m /= double(n);
+  double spread = 0;
+  for (size_t i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c) spread += std::fabs(image.rgba[i * 4 + size_t(c)] - mean[c]);
+  return spread / double(n * 3);
+}
+
+TEST_F(WindowedRaceTest, KeysDriveOffTheGridEscapePausesAndTheRaceEndsOnTheResults) {
+  testsupport::VirtualDisplay display("1280x720x24");
+  ASSERT_TRUE(display.ok()) << display.error();
+  const auto shot = [&](const char* name) { return (shots / name).string(); };
+  // Times are the game's own (unscaled) seconds: the countdown's "3" shows 3 s
+  // after the scene opens and the race starts at 6 s.
+  const std::vector<std::string> lines = {
+      R"({"at": 4.2, "probe": "text", "object": "Countdown"})",
+      R"({"at": 4.2, "do": "screenshot", "file": ")" + shot("1-countdown.png") + R"("})",
+      R"({"at": 6.3, "do": "press", "key": "UpArrow"})",
+      R"({"at": 7.5, "probe": "racer"})",
+      R"({"at": 7.5, "do": "press", "key": "LeftArrow"})",
+      R"({"at": 8.3, "do": "release", "key": "LeftArrow"})",
+      R"({"at": 9.0, "probe": "racer"})",
+      R"({"at": 9.0, "probe": "text", "object": "Rank"})",
+      R"({"at": 9.0, "probe": "text", "object": "Lap"})",
+      R"({"at": 9.0, "probe": "text", "object": "Current"})",
+      R"({"at": 9.0, "probe": "text", "object": "Total"})",
+      R"({"at": 9.0, "do": "screenshot", "file": ")" + shot("2-racing.png") + R"("})",
+      R"({"at": 9.5, "do": "press", "key": "Escape"})",
+      R"({"at": 9.6, "do": "release", "key": "Escape"})",
+      R"({"at": 10.0, "probe": "race"})",
+      R"({"at": 10.0, "probe": "active", "object": "RaceUI/PausePanel"})",
+      R"({"at": 10.0, "do": "screenshot", "file": ")" + shot("3-pause.png") + R"("})",
+      R"({"at": 10.5, "do": "press", "key": "Escape"})",
+      R"({"at": 10.6, "do": "release", "key": "Escape"})",
+      R"({"at": 11.0, "probe": "race"})",
+      R"({"at": 11.0, "do": "release", "key": "UpArrow"})",
+      R"({"at": 11.0, "do": "autodrive", "on": true})",
+      // The rest of the lap at four times the speed.
+      R"({"at": 11.0, "do": "time_scale", "value": 4})",
+      R"({"at": 40.0, "probe": "race"})",
+      R"({"at": 40.0, "probe": "text", "object": "FinishedText"})",
+      R"({"at": 40.0, "probe": "active", "object": "RaceUI/RaceCompletePanel"})",
+      R"({"at": 40.0, "do": "screenshot", "file": ")" + shot("4-results.png") + R"("})",
+      R"({"at": 40.3, "do": "quit"})",
+  };
+  {
+    std::ofstream script(dir / "race.jsonl");
+    for (const std::string& line : lines) script << line << "\n";
+  }
+  // The leak checker stays out of the game's run: Mesa and D-Bus keep a few
+  // blocks for the process that are not ours.
+  const std::string command = "env DISPLAY=" + display.name() + " ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
+                              (dir / "state").string() + " " + game.string() + " --scene HarbourOval --data-dir " +
+                              (dir / "data").string() + " --script " + (dir / "race.jsonl").string() + " > " +
+                              (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+  const int status = std::system(command.c_str());
+  std::ifstream errIn(dir / "err.txt");
+  std::stringstream err;
+  err << errIn.rdbuf();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
+
+  std::vector<Json> probes;
+  std::ifstream out(dir / "out.txt");
+  for (std::string line; std::getline(out, line);) {
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_object() && j.contains("probe")) probes.push_back(j);
+  }
+  ASSERT_EQ(probes.size(), 13u) << err.str();
+  size_t i = 0;
+  EXPECT_EQ(probes[i++]["text"], "3");
+
+  // The held keys moved the car off its slot, and steering took it sideways.
+  const Json early = probes[i++], later = probes[i++];
+  EXPECT_FALSE(later["ai"].get<bool>());
+  EXPECT_GT(later["speed"].get<float>(), 10.0f) << later;
+  const auto& a = early["position"];
+  const auto& b = later["position"];
+  const float dx = b[0].get<float>() - a[0].get<float>(), dz = b[2].get<float>() - a[2].get<float>();
+  EXPECT_GT(std::hypot(dx, dz), 2.0f) << early << later;
+  EXPECT_GT(std::fabs(dx), 0.5f) << "the left arrow turned the car: " << early << later;
+
+  // The HUD in the player's words.
+  EXPECT_TRUE(std::regex_match(probes[i++]["text"].get<std::string>(), std::regex(R"(Pos [1-6]/6)")));
+  EXPECT_EQ(probes[i++]["text"], "Lap 1/1");
+  EXPECT_TRUE(std::regex_match(probes[i++]["text"].get<std::string>(), std::regex(R"(Current \d\d:\d\d:\d\d)")));
+  EXPECT_TRUE(std::regex_match(probes[i++]["text"].get<std::string>(), std::regex(R"(Total \d\d:\d\d:\d\d)")));
+
+  // Escape pauses and, pressed again, resumes.
+  EXPECT_EQ(probes[i++]["state"], "Paused");
+  EXPECT_EQ(probes[i++]["activeInHierarchy"], true);
+  EXPECT_EQ(probes[i++]["state"], "Racing");
+
+  // The computer finished the lap: the results panel with the finish word.
+  const Json end = probes[i++];
+  EXPECT_EQ(end["state"], "Complete");
+  EXPECT_EQ(end["completed"], true);
+  EXPECT_EQ(probes[i++]["text"], "RACE COMPLETED");
+  EXPECT_EQ(probes[i++]["activeInHierarchy"], true);
+
+  // Every screenshot was saved at the window's size and shows a picture.
+  for (const char* name : {"1-countdown.png", "2-racing.png", "3-pause.png", "4-results.png"}) {
+    const engine::PixelBuffer image = engine::ScreenCapture::LoadPng(shots / name);
+    ASSERT_EQ(image.width, 1280) << name;
+    ASSERT_EQ(image.height, 720) << name;
+    EXPECT_GT(Spread(image), 10.0) << name << " is nearly one colour";
+  }
+}
+
+}  // namespace
