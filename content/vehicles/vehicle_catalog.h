@@ -14,6 +14,9 @@ namespace content {
 // Which car package drives a vehicle.
 enum class DrivePackage { KitCar, SecondCar };
 
+// The body's shape: where the cabin sits and how the bonnet and tail run.
+enum class BodyStyle { Coupe, Hatch, Muscle, Rally };
+
 struct VehicleDefinition {
   std::string name;           // the resource name after "PlayerVehicles/", and the vehicle name shown
   bool player = false;        // a showroom car (tagged "Player") rather than an opponent
@@ -21,6 +24,7 @@ struct VehicleDefinition {
   kitcar::CarSetup setup;     // body, suspension, tyres, engine and gears
   engine::Color paint;
   bool spoiler = false;
+  BodyStyle body = BodyStyle::Coupe;
 };
 
 inline constexpr char kVehicleFolder[] = "PlayerVehicles/";

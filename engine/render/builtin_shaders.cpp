@@ -100,12 +100,19 @@ uniform vec4 _Color;
 out vec3 v_light;
 #if GR_MAIN_TEXTURE
 out vec2 v_uv;
+out vec3 v_fog;
 #endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_light = _Color.rgb * gr_Lighting(normalize(u_normalMatrix * a_normal));
+  vec3 light = _Color.rgb * gr_Lighting(normalize(u_normalMatrix * a_normal));
+  float fog = gr_Fog(world.xyz);
 #if GR_MAIN_TEXTURE
+  // Fog as a scale of the light and a colour added after the texture.
+  v_light = light * (1.0 - fog);
+  v_fog = u_fogColor * fog;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#else
+  v_light = mix(light, u_fogColor, fog);
 #endif
   gl_Position = u_proj * (u_view * world);
 }
@@ -114,6 +121,7 @@ const char* kStandardFragment = R"(
 in vec3 v_light;
 #if GR_MAIN_TEXTURE
 in vec2 v_uv;
+in vec3 v_fog;
 uniform sampler2D _MainTex;
 #endif
 out vec4 fragColor;
@@ -121,7 +129,7 @@ uniform vec4 _Color;
 void main() {
 #if GR_MAIN_TEXTURE
   vec4 albedo = texture(_MainTex, v_uv);
-  fragColor = vec4(albedo.rgb * v_light, albedo.a * _Color.a);
+  fragColor = vec4(albedo.rgb * v_light + v_fog, albedo.a * _Color.a);
 #else
   fragColor = vec4(v_light, _Color.a);
 #endif
@@ -257,7 +265,13 @@ std::string ShaderPrelude(bool vertexStage, bool mainTexture, bool instanced) {
        "uniform vec3 u_lightColor;\n"
        "uniform vec3 u_ambient;\n"
        "uniform vec3 u_cameraPos;\n"
-       "uniform vec4 u_time;\n";
+       "uniform vec4 u_time;\n"
+       "uniform vec2 u_fog;\n"
+       "uniform vec3 u_fogColor;\n"
+       // How much of the fog colour covers a point: 0 near, 1 at the far end.
+       "float gr_Fog(vec3 worldPos) {\n"
+       "  return clamp((distance(worldPos, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);\n"
+       "}\n";
   if (vertexStage) {
     p += "layout(location = 0) in vec3 a_position;\n"
          "layout(location = 1) in vec3 a_normal;\n"
