@@ -413,6 +413,11 @@ struct Placer {
   bool Clear(const Vector3& p, float radius, bool tall = true) const {
     const float margin = 0.5f * std::sqrt(grid.cellX * grid.cellX + grid.cellZ * grid.cellZ);
     const float need = (tall ? half + kTallSceneryClearance : lowClear) + radius + margin;
+    // And on the land, not over the edge of the ground.
+    const float spanX = grid.cellX * float(grid.resolution - 1), spanZ = grid.cellZ * float(grid.resolution - 1);
+    if (p.x - radius < grid.originX || p.x + radius > grid.originX + spanX || p.z - radius < grid.originZ ||
+        p.z + radius > grid.originZ + spanZ)
+      return false;
     return grid.NearestAt(p) >= need;
   }
   Vector3 Ground(Vector3 p) const {
@@ -526,11 +531,13 @@ void BuildScenery(const TrackLayout& layout, const GroundGrid& grid, TrackGeomet
   // Grandstands beside the grid, facing it, on both sides where there is room.
   for (float side : {-1.0f, 1.0f}) {
     const float d = -14.0f;
-    const float away = kTallSceneryClearance + 4.0f;
-    const Vector3 at = place.Beside(d, side, away);
-    if (!place.Clear(at, 9.0f)) continue;
+    const Vector3 at = place.Beside(d, side, kTallSceneryClearance + 3.0f);
+    const Vector3 along0 = layout.SampleAt(d).forward * 17.5f;
+    // Its ends and middle, the roof reaching 1.3 m roadwards of the front row.
+    if (!place.Clear(at, 1.5f) || !place.Clear(at + along0, 1.5f) || !place.Clear(at - along0, 1.5f)) continue;
+    // The stand's right looks at the road.
     Quaternion facing = along(d);
-    if (side < 0) facing = facing * Quaternion::Euler(0, 180, 0);
+    if (side > 0) facing = facing * Quaternion::Euler(0, 180, 0);
     Grandstand(b, at, facing, 34.0f);
   }
 
@@ -589,8 +596,8 @@ void BuildScenery(const TrackLayout& layout, const GroundGrid& grid, TrackGeomet
           if (roll < 0.5f) {
             if (place.Clear(at, 8.0f)) Containers(b, random, at, turn);
           } else if (roll < 0.53f) {
-            const Vector3 far = place.Beside(d, side, kTallSceneryClearance + 26.0f);
-            if (place.Clear(far, 18.0f)) Crane(b, far, turn);
+            const Vector3 far = place.Beside(d, side, kTallSceneryClearance + 30.0f);
+            if (place.Clear(far, 24.0f)) Crane(b, far, turn);
           } else if (roll < 0.6f) {
             const Vector3 far = place.Beside(d, side, kTallSceneryClearance + 26.0f);
             if (place.Clear(far, 16.0f)) Building(b, random, far, turn, {22, 11, 28}, kSceneryMetal);
@@ -690,27 +697,31 @@ void BuildHills(const TrackLayout& layout, TrackGeometry& out) {
     low = std::min(low, s.position.y);
   }
   const Vector3 centre((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f);
-  const float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.5f + kGroundMargin + 220.0f;
+  // An ellipse round the land, so a long track has hills on all sides.
+  // (Wide enough that the land's corners stay inside it.)
+  const float rx = ((hi.x - lo.x) * 0.5f + kGroundMargin) * 1.45f + 40.0f;
+  const float rz = ((hi.z - lo.z) * 0.5f + kGroundMargin) * 1.45f + 40.0f;
   engine::RandomSource random(0x41115u + std::uint32_t(layout.definition().order));
   MeshBuilder b(1);
   constexpr int kPeaks = 56;
   std::vector<float> heights(kPeaks), reach(kPeaks);
   for (int k = 0; k < kPeaks; ++k) {
     heights[size_t(k)] = random.Range(25.0f, 70.0f) * (0.6f + 0.4f * std::sin(float(k) * 0.37f) * std::sin(float(k) * 0.37f));
-    reach[size_t(k)] = radius * random.Range(0.95f, 1.1f);
+    reach[size_t(k)] = random.Range(1.0f, 1.12f);
   }
   const float base = low - 20.0f;
   for (int k = 0; k < kPeaks; ++k) {
     const int j = (k + 1) % kPeaks;
-    auto dir = [](int i) {
+    auto dir = [&](int i) {
       const float a = 2 * Mathf::PI * float(i) / float(kPeaks);
-      return Vector3(std::sin(a), 0, std::cos(a));
+      return Vector3(std::sin(a) * rx, 0, std::cos(a) * rz) * reach[size_t(i)];
     };
-    const Vector3 b0 = centre + dir(k) * reach[size_t(k)] + Vector3::up * base;
-    const Vector3 b1 = centre + dir(j) * reach[size_t(j)] + Vector3::up * base;
-    const Vector3 t0 = centre + dir(k) * (reach[size_t(k)] + 30) + Vector3::up * (low + heights[size_t(k)]);
-    const Vector3 t1 = centre + dir(j) * (reach[size_t(j)] + 30) + Vector3::up * (low + heights[size_t(j)]);
-    b.QuadFacing(b0, t0, t1, b1, -(dir(k) + dir(j)) + Vector3::up * 0.6f);
+    auto beyond = [&](int i) { return dir(i) + dir(i).normalized() * 30.0f; };
+    const Vector3 b0 = centre + dir(k) + Vector3::up * base;
+    const Vector3 b1 = centre + dir(j) + Vector3::up * base;
+    const Vector3 t0 = centre + beyond(k) + Vector3::up * (low + heights[size_t(k)]);
+    const Vector3 t1 = centre + beyond(j) + Vector3::up * (low + heights[size_t(j)]);
+    b.QuadFacing(b0, t0, t1, b1, -(dir(k).normalized() + dir(j).normalized()) + Vector3::up * 0.6f);
   }
   out.hills = {b.MakeMesh("Hills"), nullptr};
 }

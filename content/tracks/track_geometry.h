@@ -66,7 +66,7 @@ inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's 
 inline constexpr float kMarkingLift = 0.015f;       // paint above the road
 inline constexpr float kKerbWidth = 1.1f;           // metres, half on the road
 // Kerbs line corners tighter than this radius (metres), both sides.
-inline constexpr float kKerbRadius = 90.0f;
+inline constexpr float kKerbRadius = 120.0f;
 // Scenery taller than a barrier keeps this far from the road's edge, so the
 // chase camera looks over what stands nearer.
 inline constexpr float kTallSceneryClearance = 12.0f;

@@ -161,7 +161,7 @@ std::shared_ptr<engine::Mesh> BodyMesh(const VehicleDefinition& vehicle) {
     const Vector3 ahead = i == 0 ? Vector3::back : i == 2 ? Vector3::forward : Vector3::zero;
     b.QuadFacing(a[1], n[1], n[2], a[2], Vector3::up + ahead * 1.5f, i == 1 ? kPaint : kGlass);
   }
-  // Pillars between the windscreen and the side glass, in paint.
+  // Black pillars between the windscreen and the side glass.
   for (float side : {-1.0f, 1.0f}) {
     const auto a = house(2), n = house(3);
     const int k = side < 0 ? 1 : 2, f = side < 0 ? 0 : 3;
@@ -169,7 +169,7 @@ std::shared_ptr<engine::Mesh> BodyMesh(const VehicleDefinition& vehicle) {
     const Vector3 mid = (top + foot) * 0.5f + Vector3(side * 0.01f, 0.01f, 0);
     const Vector3 along = foot - top;
     b.Box(mid, {0.07f, 0.07f, along.magnitude()},
-          engine::Quaternion::LookRotation(along, Vector3::up), kPaint);
+          engine::Quaternion::LookRotation(along, Vector3::up), kTrim);
   }
   // Bumpers, lamps, and a black grille.
   for (float end : {-1.0f, 1.0f})

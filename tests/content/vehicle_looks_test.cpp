@@ -21,6 +21,9 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "packages/kit_car/kit_car_controller.h"
+#include "packages/second_car/second_car_controller.h"
+#include "src/control/opponent_control.h"
 #include "tests/support/physics_fixture.h"
 
 namespace {
@@ -110,9 +113,10 @@ TEST_F(VehicleLooksTest, WheelModelsFollowTheirWheelsThroughSuspensionSteeringAn
     SCOPED_TRACE(name);
     GameObject* car = Place(name);
     ASSERT_NE(car, nullptr);
-    // Hold the car still whatever its controller does, then drive the wheels by hand.
-    for (auto* b : car->GetComponentsInChildren<engine::Behaviour>())
-      if (!dynamic_cast<engine::WheelCollider*>(b) && !dynamic_cast<content::WheelModel*>(b)) b->SetEnabled(false);
+    // The controllers and the computer driver keep out of it: the wheels are driven by hand.
+    if (auto* c = car->GetComponent<kitcar::KitCarController>()) c->SetEnabled(false);
+    if (auto* c = car->GetComponent<secondcar::SecondCarController>()) c->SetEnabled(false);
+    if (auto* c = car->GetComponent<game::OpponentControl>()) c->SetEnabled(false);
     Steps(60);
     const auto models = car->GetComponentsInChildren<content::WheelModel>();
     ASSERT_EQ(models.size(), 4u);
@@ -166,6 +170,44 @@ TEST_F(VehicleLooksTest, BrakeLampsAndTheShadowSitWhereTheyShow) {
     const float rest = v.setup.suspensionDistance * (1 - v.setup.spring.targetPosition);
     EXPECT_NEAR(shadow->localPosition().y, v.setup.wheelHeight - rest - v.setup.wheelRadius, 0.05f);
     EXPECT_GT(shadow->localScale().x, v.setup.bodySize.x);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The brake lamps light while the car brakes on the move, for both packages'
+// cars, and go out when the brake is let go.
+TEST_F(VehicleLooksTest, BrakeLampsLightWhileBraking) {
+  for (const char* name : {"Comet", "Stingray"}) {
+    SCOPED_TRACE(name);
+    GameObject* car = Place(name);
+    ASSERT_NE(car, nullptr);
+    // Only the controller drives: the computer driver stays out of it.
+    if (auto* driver = car->GetComponent<game::OpponentControl>()) driver->SetEnabled(false);
+    auto* kit = car->GetComponent<kitcar::KitCarController>();
+    auto* second = car->GetComponent<secondcar::SecondCarController>();
+    ASSERT_TRUE(kit || second);
+    auto drive = [&](float throttle, float brake) {
+      if (kit) kit->canDrive = true, kit->motorInput = throttle, kit->brakeInput = brake;
+      if (second) second->canDrive = true, second->gasInput = throttle, second->brakeInput = brake;
+    };
+    engine::Transform* group = car->transform()->Find(content::kBrakeLightGroupName);
+    auto lit = [&] {
+      if (!group->gameObject()->activeInHierarchy()) return false;
+      auto* r = group->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>();
+      return r && r->enabled();
+    };
+    drive(1, 0);
+    Steps(100);
+    EXPECT_FALSE(lit());
+    drive(0, 1);
+    Steps(10);
+    EXPECT_TRUE(lit());
+    drive(0.5f, 0);
+    Steps(10);
+    EXPECT_FALSE(lit());
   }
 }
 
