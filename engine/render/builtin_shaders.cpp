@@ -97,6 +97,13 @@ void main() {
 const char* kStandardVertex = R"(
 uniform vec4 _MainTex_ST;
 uniform vec4 _Color;
+// Distance fog: (start, 1 / span) and its colour. How much of the fog covers
+// a point: 0 near, 1 at the far end.
+uniform vec2 u_fog;
+uniform vec3 u_fogColor;
+float gr_Fog(vec3 worldPos) {
+  return clamp((distance(worldPos, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
+}
 out vec3 v_light;
 #if GR_MAIN_TEXTURE
 out vec2 v_uv;
@@ -265,13 +272,7 @@ std::string ShaderPrelude(bool vertexStage, bool mainTexture, bool instanced) {
        "uniform vec3 u_lightColor;\n"
        "uniform vec3 u_ambient;\n"
        "uniform vec3 u_cameraPos;\n"
-       "uniform vec4 u_time;\n"
-       "uniform vec2 u_fog;\n"
-       "uniform vec3 u_fogColor;\n"
-       // How much of the fog colour covers a point: 0 near, 1 at the far end.
-       "float gr_Fog(vec3 worldPos) {\n"
-       "  return clamp((distance(worldPos, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);\n"
-       "}\n";
+       "uniform vec4 u_time;\n";
   if (vertexStage) {
     p += "layout(location = 0) in vec3 a_position;\n"
          "layout(location = 1) in vec3 a_normal;\n"
