@@ -46,6 +46,86 @@ void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
   Triangle(i, i + 2, i + 3, slot);
 }
 
+void MeshBuilder::QuadFacing(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                             const Vector3& facing, int slot, Vector2 uvA, Vector2 uvB, Vector2 uvC,
+                             Vector2 uvD) {
+  Vector3 n = FrontNormal(a, b, c);
+  const bool flip = Vector3::Dot(n, facing) < 0;
+  if (flip) n = -n;
+  const int i = Vertex(a, n, uvA);
+  Vertex(b, n, uvB);
+  Vertex(c, n, uvC);
+  Vertex(d, n, uvD);
+  if (flip) {
+    Triangle(i, i + 2, i + 1, slot);
+    Triangle(i, i + 3, i + 2, slot);
+  } else {
+    Triangle(i, i + 1, i + 2, slot);
+    Triangle(i, i + 2, i + 3, slot);
+  }
+}
+
+void MeshBuilder::Sphere(const Vector3& center, const Vector3& radii, int rings, int segments, int slot) {
+  rings = std::max(2, rings);
+  segments = std::max(3, segments);
+  auto at = [&](int ring, int seg) {
+    const float lat = engine::Mathf::PI * (float(ring) / float(rings) - 0.5f);
+    const float lon = 2 * engine::Mathf::PI * float(seg) / float(segments);
+    return center + Vector3(std::cos(lat) * std::sin(lon) * radii.x, std::sin(lat) * radii.y,
+                            std::cos(lat) * std::cos(lon) * radii.z);
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int k = 0; k < segments; ++k) {
+      const Vector3 a = at(r, k), b = at(r + 1, k), c = at(r + 1, k + 1), d = at(r, k + 1);
+      const Vector3 mid = (a + b + c + d) * 0.25f;
+      const Vector3 out = mid - center;
+      if (r == 0 || r == rings - 1) {
+        // A triangle at each pole (two corners meet there).
+        const Vector3 p0 = a, p1 = b, p2 = r == 0 ? c : d;
+        Vector3 n = FrontNormal(p0, p1, p2);
+        if (Vector3::Dot(n, out) < 0) {
+          n = -n;
+          const int i = Vertex(p0, n, {0, 0});
+          Vertex(p2, n, {1, 0});
+          Vertex(p1, n, {1, 1});
+          Triangle(i, i + 1, i + 2, slot);
+        } else {
+          const int i = Vertex(p0, n, {0, 0});
+          Vertex(p1, n, {1, 1});
+          Vertex(p2, n, {1, 0});
+          Triangle(i, i + 1, i + 2, slot);
+        }
+        continue;
+      }
+      QuadFacing(a, b, c, d, out, slot);
+    }
+}
+
+void MeshBuilder::Gable(const Vector3& base, const Vector3& size, const Quaternion& rotation, int slot) {
+  const Vector3 h(size.x * 0.5f, size.y, size.z * 0.5f);
+  auto p = [&](float x, float y, float z) { return base + rotation * Vector3(x * h.x, y * h.y, z * h.z); };
+  const Vector3 up = rotation * Vector3::up;
+  const Vector3 right = rotation * Vector3::right;
+  const Vector3 fwd = rotation * Vector3::forward;
+  QuadFacing(p(-1, 0, -1), p(0, 1, -1), p(0, 1, 1), p(-1, 0, 1), up * h.x - right * h.y, slot);
+  QuadFacing(p(1, 0, -1), p(0, 1, -1), p(0, 1, 1), p(1, 0, 1), up * h.x + right * h.y, slot);
+  for (float k : {-1.0f, 1.0f}) {
+    const Vector3 a = p(-1, 0, k), b = p(0, 1, k), c = p(1, 0, k);
+    Vector3 n = FrontNormal(a, b, c);
+    if (Vector3::Dot(n, fwd * k) < 0) {
+      const int i = Vertex(a, -n, {0, 0});
+      Vertex(c, -n, {1, 0});
+      Vertex(b, -n, {0.5f, 1});
+      Triangle(i, i + 1, i + 2, slot);
+    } else {
+      const int i = Vertex(a, n, {0, 0});
+      Vertex(b, n, {0.5f, 1});
+      Vertex(c, n, {1, 0});
+      Triangle(i, i + 1, i + 2, slot);
+    }
+  }
+}
+
 void MeshBuilder::Box(const Vector3& center, const Vector3& size, const Quaternion& rotation,
                       int slot) {
   const Vector3 h = size * 0.5f;

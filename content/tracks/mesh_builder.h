@@ -38,6 +38,19 @@ class MeshBuilder {
   void Cone(const engine::Vector3& base, float radius, float height, int segments = 8,
             int slot = 0);
 
+  // A quad with its own texture coordinates whose front face points along
+  // `facing`, whatever order the corners come in.
+  void QuadFacing(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
+                  const engine::Vector3& d, const engine::Vector3& facing, int slot = 0,
+                  engine::Vector2 uvA = {0, 0}, engine::Vector2 uvB = {0, 1},
+                  engine::Vector2 uvC = {1, 1}, engine::Vector2 uvD = {1, 0});
+  // A low-poly ball (flat faces), `rings` bands from pole to pole.
+  void Sphere(const engine::Vector3& center, const engine::Vector3& radii, int rings = 4,
+              int segments = 7, int slot = 0);
+  // A prism roof over a box's top: ridge along the local z axis.
+  void Gable(const engine::Vector3& base, const engine::Vector3& size,
+             const engine::Quaternion& rotation, int slot = 0);
+
   // Raw access for strips built by hand: adds a vertex and returns its index.
   int Vertex(const engine::Vector3& position, const engine::Vector3& normal,
              const engine::Vector2& uv);

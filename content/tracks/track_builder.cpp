@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/textures.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
@@ -15,7 +16,9 @@
 #include "engine/physics/physic_material.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/terrain.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/render/renderer.h"
 #include "packages/waypoint/waypoint_circuit.h"
 #include "src/race/brakezone.h"
@@ -60,12 +63,27 @@ std::shared_ptr<engine::PhysicMaterial> Surface(const std::string& name, float f
 
 std::shared_ptr<engine::Material> Paint(Color c) { return engine::Material::Create("Standard", c); }
 
-Color SurfaceColour(const std::string& surface) {
-  if (surface == "Sand") return {0.78f, 0.70f, 0.50f};
-  if (surface == "Dirt") return {0.45f, 0.36f, 0.25f};
-  if (surface == "Concrete") return {0.62f, 0.62f, 0.60f};
-  if (surface == "Asphalt") return {0.22f, 0.22f, 0.24f};
-  return {0.30f, 0.52f, 0.24f};  // grass
+std::shared_ptr<engine::Material> Textured(Color c, std::shared_ptr<engine::Texture2D> texture) {
+  auto m = engine::Material::Create("Standard", c);
+  m->SetMainTexture(std::move(texture));
+  return m;
+}
+
+// The scenery's materials in slot order, from the track's palette: three
+// greens from one, glass darker than the sky.
+std::vector<std::shared_ptr<engine::Material>> SceneryMaterials(const TrackLook& look) {
+  const Color leaves = look.leaves;
+  return {Paint({0.36f, 0.25f, 0.15f}),
+          Paint(leaves),
+          Paint(Color(leaves.r * 0.7f, leaves.g * 0.8f, leaves.b * 0.75f)),
+          Paint(Color(std::min(1.0f, leaves.r * 1.5f + 0.05f), std::min(1.0f, leaves.g * 1.2f + 0.04f), leaves.b * 0.8f)),
+          Paint(look.walls),
+          Paint(look.roofs),
+          Paint({0.58f, 0.62f, 0.66f}),
+          Paint(look.accent),
+          Paint(Color::Lerp(look.sky, Color(0.05f, 0.07f, 0.10f), 0.7f)),
+          Paint({0.90f, 0.90f, 0.88f}),
+          Paint({0.64f, 0.63f, 0.60f})};
 }
 
 void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
@@ -150,13 +168,25 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
   TrackObjects t;
   t.root = GameObject::Create("Track");
 
+  // The sky and the air of the track.
+  const TrackLook& look = definition.look;
+  engine::RenderSettings::skyColor = look.sky;
+  engine::RenderSettings::horizonColor = look.horizon;
+  engine::RenderSettings::groundColor = look.grass * 0.8f;
+  engine::RenderSettings::ambientLight = Color::Lerp(Color(0.42f, 0.42f, 0.42f), look.sky, 0.3f);
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogColor = look.horizon;
+  engine::RenderSettings::fogStartDistance = look.fogStart;
+  engine::RenderSettings::fogEndDistance = look.fogEnd;
+
   // Solid parts and their surfaces.
-  Solid(t.root, "Road", geometry.road, {Paint(SurfaceColour(definition.roadSurface))},
+  Solid(t.root, "Road", geometry.road, {Textured(look.road, RoadTexture())},
         Surface(definition.roadSurface, 0.9f));
-  Solid(t.root, "Verges", geometry.verges, {Paint(SurfaceColour(definition.offroadSurface))},
+  Solid(t.root, "Verges", geometry.verges,
+        {Textured(look.runoff, GroundTexture()), Textured(look.grass, GroundTexture())},
         Surface(definition.offroadSurface, 0.6f));
   Solid(t.root, "Barriers", geometry.barriers,
-        {Paint({0.78f, 0.12f, 0.10f}), Paint({0.92f, 0.92f, 0.90f})},
+        {Textured(Color::white, BarrierTexture(look.barriers, look.barrier, look.barrierTrim))},
         Surface(kBarrierMaterialName, 0.15f, 0.1f));
   {
     GameObject* ground = Child(t.root, "Ground");
@@ -166,14 +196,14 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
     auto* collider = ground->AddComponent<engine::TerrainCollider>();
     collider->terrainData = geometry.terrain;
     collider->SetSharedMaterial(Surface(definition.offroadSurface, 0.6f));
-    Draw(Child(ground, "GroundMesh"), geometry.groundMesh,
-         {Paint(SurfaceColour(definition.offroadSurface) * 0.9f)});
+    Draw(Child(ground, "GroundMesh"), geometry.groundMesh, {Textured(look.grass * 0.92f, GroundTexture())});
   }
   Draw(Child(t.root, "Markings"), geometry.markings.mesh,
-       {Paint({0.95f, 0.95f, 0.95f}), Paint({0.05f, 0.05f, 0.05f})});
-  Draw(Child(t.root, "Scenery"), geometry.scenery.mesh,
-       {Paint({0.40f, 0.28f, 0.16f}), Paint({0.20f, 0.45f, 0.18f}), Paint({0.62f, 0.58f, 0.52f}),
-        Paint({0.55f, 0.22f, 0.16f}), Paint({0.55f, 0.60f, 0.66f}), Paint({0.90f, 0.55f, 0.10f})});
+       {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
+  const std::vector<std::shared_ptr<engine::Material>> scenery = SceneryMaterials(look);
+  Draw(Child(t.root, "Scenery"), geometry.scenery.mesh, scenery);
+  Draw(Child(t.root, "Gantry"), geometry.gantry.mesh, scenery);
+  Draw(Child(t.root, "Hills"), geometry.hills.mesh, {Paint(look.hills)});
 
   // The racing line.
   // The racing line starts a little past the start line, ahead of where every

@@ -2,6 +2,7 @@
 #include "content/tracks/track_definition.h"
 
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,67 @@ bool ReadText(const Json& j, const char* key, bool required, std::string& out,
   return true;
 }
 
+bool ReadColour(const Json& j, const char* key, engine::Color& out, std::string& error) {
+  if (!j.contains(key)) return true;
+  const Json& c = j[key];
+  bool ok = c.is_array() && c.size() == 3;
+  for (size_t i = 0; ok && i < 3; ++i)
+    ok = c[i].is_number() && std::isfinite(c[i].get<double>()) && c[i].get<double>() >= 0 &&
+         c[i].get<double>() <= 1;
+  if (!ok) {
+    error = std::string("look: \"") + key + "\" must be a colour [red, green, blue], each 0 to 1";
+    return false;
+  }
+  out = engine::Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>());
+  return true;
+}
+
+template <class Enum, size_t N>
+bool ReadChoice(const Json& j, const char* key, const std::pair<const char*, Enum> (&choices)[N],
+                Enum& out, std::string& error) {
+  if (!j.contains(key)) return true;
+  if (j[key].is_string())
+    for (const auto& [name, value] : choices)
+      if (j[key].get<std::string>() == name) {
+        out = value;
+        return true;
+      }
+  error = std::string("look: \"") + key + "\" must be one of";
+  for (const auto& [name, value] : choices) error += std::string(" ") + name;
+  return false;
+}
+
+bool ReadLook(const Json& j, TrackLook& look, std::string& error) {
+  if (!j.is_object()) {
+    error = "\"look\" must be an object";
+    return false;
+  }
+  static const std::pair<const char*, SceneryTheme> themes[] = {
+      {"Park", SceneryTheme::Park}, {"Town", SceneryTheme::Town}, {"Hills", SceneryTheme::Hills},
+      {"Airfield", SceneryTheme::Airfield}, {"Docks", SceneryTheme::Docks}};
+  static const std::pair<const char*, BarrierStyle> styles[] = {
+      {"Tyres", BarrierStyle::Tyres}, {"Concrete", BarrierStyle::Concrete}, {"Armco", BarrierStyle::Armco}};
+  if (!ReadChoice(j, "theme", themes, look.theme, error) ||
+      !ReadChoice(j, "barriers", styles, look.barriers, error))
+    return false;
+  for (auto [key, colour] : {std::pair{"sky", &look.sky}, {"horizon", &look.horizon}, {"grass", &look.grass},
+                             {"runoff", &look.runoff}, {"road", &look.road}, {"barrier", &look.barrier},
+                             {"barrierTrim", &look.barrierTrim}, {"kerb", &look.kerb},
+                             {"leaves", &look.leaves}, {"walls", &look.walls}, {"roofs", &look.roofs},
+                             {"accent", &look.accent}, {"hills", &look.hills}})
+    if (!ReadColour(j, key, *colour, error)) return false;
+  if (!ReadNumber(j, "fogStart", 0, 5000, look.fogStart, error) ||
+      !ReadNumber(j, "fogEnd", 1, 5000, look.fogEnd, error)) {
+    error = "look: " + error;
+    return false;
+  }
+  if (look.fogEnd <= look.fogStart) {
+    error = "look: \"fogEnd\" must lie beyond \"fogStart\"";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<TrackDefinition> ParseTrackDefinition(const std::string& text, std::string& error) {
@@ -73,6 +135,7 @@ std::optional<TrackDefinition> ParseTrackDefinition(const std::string& text, std
       return std::nullopt;
     }
   }
+  if (j.contains("look") && !ReadLook(j["look"], t.look, error)) return std::nullopt;
   if (!j.contains("controlPoints") || !j["controlPoints"].is_array() ||
       j["controlPoints"].size() < 4) {
     error = "\"controlPoints\" must list at least 4 points [x, height, z]";

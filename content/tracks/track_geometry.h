@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/tracks/track_layout.h"
@@ -25,24 +26,31 @@ struct TrackPart {
 };
 
 // Material slots of the parts' meshes, in sub-mesh order.
-enum BarrierSlot { kBarrierRed = 0, kBarrierWhite = 1 };
-enum MarkingSlot { kMarkingWhite = 0, kMarkingBlack = 1 };
+enum VergeSlot { kVergeRunoff = 0, kVergeGrass = 1, kVergeSlotCount = 2 };
+enum MarkingSlot { kMarkingWhite = 0, kMarkingBlack = 1, kMarkingKerb = 2, kMarkingSlotCount = 3 };
 enum ScenerySlot {
   kSceneryTrunk = 0,
-  kSceneryLeaves = 1,
-  kSceneryStone = 2,
-  kSceneryRoof = 3,
-  kSceneryMetal = 4,
-  kSceneryAccent = 5,
-  kScenerySlotCount = 6,
+  kSceneryLeaves = 1,   // three greens
+  kSceneryLeaves2 = 2,
+  kSceneryLeaves3 = 3,
+  kSceneryWalls = 4,
+  kSceneryRoof = 5,
+  kSceneryMetal = 6,
+  kSceneryAccent = 7,
+  kSceneryGlass = 8,
+  kSceneryWhite = 9,
+  kSceneryConcrete = 10,
+  kScenerySlotCount = 11,
 };
 
 struct TrackGeometry {
   TrackPart road;      // the road surface, centre line at the layout's height
   TrackPart verges;    // both sides from the road's edge to under the barriers
   TrackPart barriers;  // walls both sides, 1 m above the road
-  TrackPart markings;  // edge lines, centre dashes, start line, finish chequer
+  TrackPart markings;  // edge lines, kerbs, centre dashes, grid boxes, finish chequer
   TrackPart scenery;   // trees, stands, buildings: one mesh, no collisions
+  TrackPart gantry;    // the start gantry over the start line, no collisions
+  TrackPart hills;     // a ring of distant hills around it all, no collisions
   // The ground around the track, a little below the verges everywhere.
   std::shared_ptr<engine::TerrainData> terrain;
   engine::Vector3 terrainOrigin;  // the grid's corner, lowest height
@@ -56,6 +64,19 @@ inline constexpr float kBarrierThickness = 0.4f;
 inline constexpr float kBarrierFoot = 2.5f;         // below the road, into the ground
 inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's band, metres
 inline constexpr float kMarkingLift = 0.015f;       // paint above the road
+inline constexpr float kKerbWidth = 1.1f;           // metres, half on the road
+// Kerbs line corners tighter than this radius (metres), both sides.
+inline constexpr float kKerbRadius = 120.0f;
+// Scenery taller than a barrier keeps this far from the road's edge, so the
+// chase camera looks over what stands nearer.
+inline constexpr float kTallSceneryClearance = 12.0f;
+inline constexpr float kLowSceneryHeight = 1.2f;   // what may stand nearer (metres)
+
+// How far a point of the road's width lies from its racing line, per sample
+// (metres to the right of the centre line): into the inside of each bend.
+std::vector<float> RacingLineOffsets(const TrackLayout& layout);
+// Stretches of the lap (from, to in metres) that carry kerbs.
+std::vector<std::pair<float, float>> KerbStretches(const TrackLayout& layout);
 
 // Lateral distance from the centre line to the inner face of the barriers.
 float BarrierOffset(const TrackDefinition& definition);

@@ -21,7 +21,7 @@ kitcar::CarSetup Steady(kitcar::CarSetup s) {
 }
 
 VehicleDefinition Define(std::string name, bool player, DrivePackage drive, kitcar::CarSetup setup,
-                 engine::Color paint, bool spoiler = false) {
+                 engine::Color paint, bool spoiler = false, BodyStyle body = BodyStyle::Coupe) {
   VehicleDefinition v;
   v.name = std::move(name);
   v.player = player;
@@ -30,6 +30,7 @@ VehicleDefinition Define(std::string name, bool player, DrivePackage drive, kitc
   v.setup.name = v.name;
   v.paint = paint;
   v.spoiler = spoiler;
+  v.body = body;
   return v;
 }
 
@@ -78,14 +79,15 @@ const std::vector<VehicleDefinition>& Vehicles() {
     using kitcar::CarSetup;
     std::vector<VehicleDefinition> v;
     // The showroom, in its order: the free car, then the two for sale.
-    v.push_back(Define("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.15f, 0.35f, 0.85f}));
-    v.push_back(Define("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.85f, 0.1f, 0.1f}, true));
-    v.push_back(Define("Viper", true, DrivePackage::KitCar, Muscle(), {0.95f, 0.8f, 0.1f}));
+    v.push_back(Define("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.12f, 0.40f, 0.90f}, false,
+                        BodyStyle::Hatch));
+    v.push_back(Define("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.86f, 0.08f, 0.08f}, true));
+    v.push_back(Define("Viper", true, DrivePackage::KitCar, Muscle(), {0.96f, 0.78f, 0.08f}, false, BodyStyle::Muscle));
     // The opponents.
-    v.push_back(Define("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.2f, 0.7f, 0.25f}, true));
-    v.push_back(Define("Brute", false, DrivePackage::KitCar, Muscle(), {0.25f, 0.25f, 0.28f}));
-    v.push_back(Define("Dune", false, DrivePackage::KitCar, Rally(), {0.95f, 0.5f, 0.1f}));
-    v.push_back(Define("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.5f, 0.2f, 0.7f}, true));
+    v.push_back(Define("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.16f, 0.68f, 0.26f}, true));
+    v.push_back(Define("Brute", false, DrivePackage::KitCar, Muscle(), {0.92f, 0.92f, 0.90f}, false, BodyStyle::Muscle));
+    v.push_back(Define("Dune", false, DrivePackage::KitCar, Rally(), {0.96f, 0.46f, 0.08f}, false, BodyStyle::Rally));
+    v.push_back(Define("Stingray", false, DrivePackage::SecondCar, CarSetup::Sport(), {0.52f, 0.20f, 0.74f}, true));
     // The motorbike: the player's, raced outside the showroom, and the
     // opponents' copy in another colour.
     v.push_back(DefineBike("Arrow", true, {0.1f, 0.75f, 0.8f}));

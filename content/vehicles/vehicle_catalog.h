@@ -18,6 +18,9 @@ enum class DrivePackage { KitCar, SecondCar };
 // Four wheels on a car package, or two on the game's own motorbike physics.
 enum class VehicleKind { Car, Motorbike };
 
+// The body's shape: where the cabin sits and how the bonnet and tail run.
+enum class BodyStyle { Coupe, Hatch, Muscle, Rally };
+
 struct VehicleDefinition {
   std::string name;           // the resource name after "PlayerVehicles/", and the vehicle name shown
   bool player = false;        // driven by the player (tagged "Player") rather than an opponent
@@ -28,6 +31,7 @@ struct VehicleDefinition {
   MotorbikeSetup bike;        // motorbikes
   engine::Color paint;
   bool spoiler = false;
+  BodyStyle body = BodyStyle::Coupe;
 };
 
 inline constexpr char kVehicleFolder[] = "PlayerVehicles/";

@@ -97,15 +97,29 @@ void main() {
 const char* kStandardVertex = R"(
 uniform vec4 _MainTex_ST;
 uniform vec4 _Color;
+// Distance fog: (start, 1 / span) and its colour. How much of the fog covers
+// a point: 0 near, 1 at the far end.
+uniform vec2 u_fog;
+uniform vec3 u_fogColor;
+float gr_Fog(vec3 worldPos) {
+  return clamp((distance(worldPos, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
+}
 out vec3 v_light;
 #if GR_MAIN_TEXTURE
 out vec2 v_uv;
+out vec3 v_fog;
 #endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_light = _Color.rgb * gr_Lighting(normalize(u_normalMatrix * a_normal));
+  vec3 light = _Color.rgb * gr_Lighting(normalize(u_normalMatrix * a_normal));
+  float fog = gr_Fog(world.xyz);
 #if GR_MAIN_TEXTURE
+  // Fog as a scale of the light and a colour added after the texture.
+  v_light = light * (1.0 - fog);
+  v_fog = u_fogColor * fog;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#else
+  v_light = mix(light, u_fogColor, fog);
 #endif
   gl_Position = u_proj * (u_view * world);
 }
@@ -114,6 +128,7 @@ const char* kStandardFragment = R"(
 in vec3 v_light;
 #if GR_MAIN_TEXTURE
 in vec2 v_uv;
+in vec3 v_fog;
 uniform sampler2D _MainTex;
 #endif
 out vec4 fragColor;
@@ -121,7 +136,7 @@ uniform vec4 _Color;
 void main() {
 #if GR_MAIN_TEXTURE
   vec4 albedo = texture(_MainTex, v_uv);
-  fragColor = vec4(albedo.rgb * v_light, albedo.a * _Color.a);
+  fragColor = vec4(albedo.rgb * v_light + v_fog, albedo.a * _Color.a);
 #else
   fragColor = vec4(v_light, _Color.a);
 #endif

@@ -271,6 +271,8 @@ Program* GraphicsDevice::ProgramFor(const Shader& shader, bool mainTexture, bool
   p->ambient = loc("u_ambient");
   p->cameraPos = loc("u_cameraPos");
   p->time = loc("u_time");
+  p->fog = loc("u_fog");
+  p->fogColor = loc("u_fogColor");
   builds.program[b] = std::move(p);
   return builds.program[b].get();
 }
@@ -444,6 +446,12 @@ Program* GraphicsDevice::BeginDraw(const Material& material, const Matrix4x4& mo
   if (p->ambient >= 0) glUniform3f(p->ambient, f.ambient.r, f.ambient.g, f.ambient.b);
   if (p->cameraPos >= 0) glUniform3f(p->cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
   if (p->time >= 0) glUniform4f(p->time, f.time / 20.0f, f.time, f.time * 2.0f, f.time * 3.0f);
+  if (p->fog >= 0) {
+    // (start, 1 / span): the shaders' factor is clamp((d - x) * y); y = 0 keeps it 0.
+    const bool on = f.fogEnd > f.fogStart;
+    glUniform2f(p->fog, f.fogStart, on ? 1.0f / (f.fogEnd - f.fogStart) : 0.0f);
+  }
+  if (p->fogColor >= 0) glUniform3f(p->fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
 
   for (const auto& [name, value] : material.vectors()) {
     const Program::Uniform* u = p->Find(name);

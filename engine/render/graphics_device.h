@@ -45,7 +45,7 @@ struct Program {
   };
   std::unordered_map<std::string, Uniform> uniforms;
   GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1,
-        ambient = -1, cameraPos = -1, time = -1;
+        ambient = -1, cameraPos = -1, time = -1, fog = -1, fogColor = -1;
   const Uniform* Find(const std::string& name) const {
     auto it = uniforms.find(name);
     return it == uniforms.end() ? nullptr : &it->second;
@@ -61,6 +61,10 @@ struct FrameUniforms {
   Color ambient = Color::black;
   Vector3 cameraPos{};
   float time = 0;
+  // Linear distance fog: start and end in metres (end <= start: none) and
+  // the colour it fades into.
+  float fogStart = 0, fogEnd = 0;
+  Color fogColor = Color::white;
 };
 
 class GraphicsDevice {

@@ -17,6 +17,10 @@ Color RenderSettings::ambientLight{0.36f, 0.39f, 0.45f, 1.0f};
 Color RenderSettings::skyColor{0.30f, 0.50f, 0.85f, 1.0f};
 Color RenderSettings::horizonColor{0.78f, 0.85f, 0.93f, 1.0f};
 Color RenderSettings::groundColor{0.36f, 0.34f, 0.31f, 1.0f};
+bool RenderSettings::fog = false;
+Color RenderSettings::fogColor{0.78f, 0.85f, 0.93f, 1.0f};
+float RenderSettings::fogStartDistance = 0.0f;
+float RenderSettings::fogEndDistance = 300.0f;
 int QualitySettings::pixelLightCount = 4;
 
 void RenderSettings::Reset() {
@@ -24,6 +28,10 @@ void RenderSettings::Reset() {
   skyColor = Color(0.30f, 0.50f, 0.85f, 1.0f);
   horizonColor = Color(0.78f, 0.85f, 0.93f, 1.0f);
   groundColor = Color(0.36f, 0.34f, 0.31f, 1.0f);
+  fog = false;
+  fogColor = Color(0.78f, 0.85f, 0.93f, 1.0f);
+  fogStartDistance = 0.0f;
+  fogEndDistance = 300.0f;
 }
 
 Light::~Light() { std::erase(Registry(), this); }

@@ -46,6 +46,13 @@ class RenderSettings {
   static Color skyColor;
   static Color horizonColor;
   static Color groundColor;
+  // Linear distance fog on lit surfaces, from `fogStartDistance` to
+  // `fogEndDistance` metres from the camera, into `fogColor` (usually the
+  // horizon's, so far things melt into the sky). Off by default.
+  static bool fog;
+  static Color fogColor;
+  static float fogStartDistance;
+  static float fogEndDistance;
   // Puts every setting back to its default.
   static void Reset();
 };

@@ -151,6 +151,11 @@ void RenderCameraNow(Camera& camera) {
   frame.cameraPos = camera.transform()->drawnPosition();
   frame.time = Time::time();
   frame.ambient = RenderSettings::ambientLight;
+  if (RenderSettings::fog) {
+    frame.fogStart = RenderSettings::fogStartDistance;
+    frame.fogEnd = RenderSettings::fogEndDistance;
+    frame.fogColor = RenderSettings::fogColor;
+  }
   if (Light* sun = Light::Sun()) {
     frame.lightDir = -sun->transform()->forward();
     frame.lightColor = sun->color * sun->intensity;

@@ -49,9 +49,10 @@ TEST_P(TrackGeometryTest, SurfacesFaceTheDriverAndTheGroundStaysBelow) {
   ASSERT_TRUE(g.terrain && g.groundMesh && g.markings.mesh && g.scenery.mesh);
   ASSERT_TRUE(g.road.collision && g.verges.collision && g.barriers.collision);
   EXPECT_FALSE(g.markings.collision) << "paint is not solid";
-  // The road and verges are solid as drawn; the barriers by their inner face.
+  // The road is solid as drawn, the verges (drawn in two bands) as one; the
+  // barriers by their inner face.
   EXPECT_EQ(g.road.collision->triangles.size(), g.road.mesh->triangles().size());
-  EXPECT_EQ(g.verges.collision->triangles.size(), g.verges.mesh->triangles().size());
+  EXPECT_EQ(g.verges.collision->triangles.size() * 2, g.verges.mesh->triangles().size());
   EXPECT_EQ(g.barriers.collision->triangles.size() * 3, g.barriers.mesh->triangles().size());
 
   for (const auto& [centre, normal] : Faces(*g.road.mesh)) EXPECT_GT(normal.y, 0.99f);
