@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
@@ -30,6 +31,8 @@ void BuildMenuPlaceholderScene(engine::Scene&) {
   // The race may have left the master volume at 0 on its end panels.
   game::SoundManager::ApplyStoredVolume();
 
+  // A race leaves its sky and fog set; this scene starts from the defaults.
+  engine::RenderSettings::Reset();
   auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color(0.05f, 0.06f, 0.08f, 1.0f);

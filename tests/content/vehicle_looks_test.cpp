@@ -51,6 +51,7 @@ class VehicleLooksTest : public testsupport::PhysicsTest {
 
 TEST_F(VehicleLooksTest, TheBodyIsAClosedShapeTheSizeOfTheCarWithItsFacesOutwards) {
   for (const content::VehicleDefinition& v : content::Vehicles()) {
+    if (v.kind != content::VehicleKind::Car) continue;  // the bikes have tests of their own
     SCOPED_TRACE(v.name);
     GameObject* car = engine::Resources::Load(content::kVehicleFolder + v.name);
     engine::Transform* model = car->transform()->Find("Model");
@@ -154,6 +155,7 @@ TEST_F(VehicleLooksTest, WheelModelsFollowTheirWheelsThroughSuspensionSteeringAn
 
 TEST_F(VehicleLooksTest, BrakeLampsAndTheShadowSitWhereTheyShow) {
   for (const content::VehicleDefinition& v : content::Vehicles()) {
+    if (v.kind != content::VehicleKind::Car) continue;  // the bikes have tests of their own
     SCOPED_TRACE(v.name);
     GameObject* car = engine::Resources::Load(content::kVehicleFolder + v.name);
     const float rear = v.setup.bodyCenter.z - v.setup.bodySize.z * 0.5f;
