@@ -28,6 +28,8 @@ void RegisterAll() {
   // a racer gets when it is handed to the computer.
   RegisterVehicles();
   game::InstallOpponentControl();
+  // The race's tunes are made while the window opens.
+  PrepareRaceSounds();
 }
 
 const char* StartScene() { return Tracks().front().scene.c_str(); }

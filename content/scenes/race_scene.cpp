@@ -3,6 +3,7 @@
 #include "content/scenes/race_scene.h"
 
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include "content/scenes/race_cameras.h"
@@ -52,20 +53,29 @@ struct RaceSounds {
   std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash;
   std::vector<std::shared_ptr<engine::AudioClip>> music;
 };
-const RaceSounds& Sounds() {
-  static const RaceSounds sounds = [] {
-    RaceSounds s;
-    s.countdown = engine::AudioSynth::CountdownBeep();
-    s.start = engine::AudioSynth::StartHorn();
-    s.checkpoint = engine::AudioSynth::Chime();
-    s.speedTrap = engine::AudioSynth::Chime();
-    s.cheer = engine::AudioSynth::Cheer();
-    s.crash = engine::AudioSynth::Crash();
-    auto tune = engine::AudioSynth::RaceMusicLoop();
-    s.music = {tune, Lowered(*tune, "Race tune, lower")};
-    return s;
-  }();
+RaceSounds MakeSounds() {
+  RaceSounds s;
+  s.countdown = engine::AudioSynth::CountdownBeep();
+  s.start = engine::AudioSynth::StartHorn();
+  s.checkpoint = engine::AudioSynth::Chime();
+  s.speedTrap = engine::AudioSynth::Chime();
+  s.cheer = engine::AudioSynth::Cheer();
+  s.crash = engine::AudioSynth::Crash();
+  auto tune = engine::AudioSynth::RaceMusicLoop();
+  s.music = {tune, Lowered(*tune, "Race tune, lower")};
+  return s;
+}
+// Making the tunes takes a good part of a race's start-up, so they are made
+// on a worker thread from the moment the game starts (while the window opens)
+// and the first race scene waits for them. Clips are plain samples until a
+// sound device takes them, so nothing else is touched off the main thread.
+std::shared_future<RaceSounds>& SoundsInTheMaking() {
+  static std::shared_future<RaceSounds> sounds;
   return sounds;
+}
+const RaceSounds& Sounds() {
+  PrepareRaceSounds();
+  return SoundsInTheMaking().get();
 }
 
 void AddSoundManager() {
@@ -96,6 +106,11 @@ void MarkCheckpoints(const TrackDefinition& track, const TrackObjects& objects) 
 }
 
 }  // namespace
+
+void PrepareRaceSounds() {
+  std::shared_future<RaceSounds>& sounds = SoundsInTheMaking();
+  if (!sounds.valid()) sounds = std::async(std::launch::async, MakeSounds).share();
+}
 
 std::vector<game::RaceRewards> RaceRewardsFor(const TrackDefinition& track) {
   // Later tracks pay more; the podium only.

@@ -25,4 +25,8 @@ std::vector<game::RaceRewards> RaceRewardsFor(const TrackDefinition& track);
 // Builds the race scene of `track` into `scene`.
 void BuildRaceScene(const TrackDefinition& track, engine::Scene& scene);
 
+// Starts making the race's sounds on a worker thread (once for the run); the
+// first race scene built waits for them. Calling it early only saves time.
+void PrepareRaceSounds();
+
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -40,9 +41,11 @@ struct BandPass {
 // a scene is built, and a table read costs a fraction of std::sin (the error,
 // below 1e-6, is far under what 16-bit samples hold).
 constexpr int kSineTableSize = 4096;
+// (An array, which nothing destroys at exit: clips may still be in the making
+// on another thread while the program ends.)
 const float* SineTable() {
-  static const std::vector<float> table = [] {
-    std::vector<float> t(kSineTableSize + 1);
+  static const std::array<float, kSineTableSize + 1> table = [] {
+    std::array<float, kSineTableSize + 1> t{};
     for (int i = 0; i <= kSineTableSize; ++i) t[size_t(i)] = std::sin(kTwoPi * float(i) / float(kSineTableSize));
     return t;
   }();
