@@ -98,6 +98,9 @@ void AddRaceCameras(const TrackObjects& objects) {
   minimap->farClipPlane = 400.0f;
   minimap->depth = 1.0f;
   minimap->clearFlags = engine::CameraClearFlags::SolidColor;
+  // The road, the ground and the racers; trees, buildings and hills would
+  // only cost a second drawing of them.
+  minimap->cullingMask = engine::LayerMask::kAllLayers & ~engine::LayerMask::GetMask({"Scenery"});
   minimap->backgroundColor = {0.10f, 0.14f, 0.10f, 1.0f};
   minimap->gameObject()->AddComponent<game::MinimapCamera>();
   minimap->SetEnabled(false);

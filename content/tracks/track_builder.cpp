@@ -33,6 +33,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr char kTrackLayer[] = "Track";
+constexpr char kSceneryLayer[] = "Scenery";
 
 // The first node of the racing line, metres past the start line: beyond the
 // progress marker of a car on pole (20 m ahead of its car at rest).
@@ -201,9 +202,15 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
   Draw(Child(t.root, "Markings"), geometry.markings.mesh,
        {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
   const std::vector<std::shared_ptr<engine::Material>> scenery = SceneryMaterials(look);
-  Draw(Child(t.root, "Scenery"), geometry.scenery.mesh, scenery);
-  Draw(Child(t.root, "Gantry"), geometry.gantry.mesh, scenery);
-  Draw(Child(t.root, "Hills"), geometry.hills.mesh, {Paint(look.hills)});
+  // Scenery is only looked at: on a layer of its own, which the minimap leaves out.
+  for (auto [name, mesh] : {std::pair{"Scenery", geometry.scenery.mesh}, std::pair{"Gantry", geometry.gantry.mesh}}) {
+    GameObject* o = Child(t.root, name);
+    o->SetLayer(kSceneryLayer);
+    Draw(o, mesh, scenery);
+  }
+  GameObject* hills = Child(t.root, "Hills");
+  hills->SetLayer(kSceneryLayer);
+  Draw(hills, geometry.hills.mesh, {Paint(look.hills)});
 
   // The racing line.
   // The racing line starts a little past the start line, ahead of where every

@@ -16,6 +16,7 @@ std::array<std::string, LayerMask::kLayerCount>& Names() {
     n[5] = "UI";
     n[8] = "Track";
     n[9] = "IgnoreCollision";
+    n[10] = "Scenery";
     return n;
   }();
   return names;

@@ -13,7 +13,8 @@ class LayerMask {
   static constexpr int kLayerCount = 32;
 
   // Layers named from the start: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
-  // 4 "Water", 5 "UI", 8 "Track" (the track's static geometry), 9 "IgnoreCollision".
+  // 4 "Water", 5 "UI", 8 "Track" (the track's static geometry), 9 "IgnoreCollision",
+  // 10 "Scenery" (what stands around the track only to be seen).
   // Index of a named layer, or -1.
   static int NameToLayer(std::string_view name);
   // Name of a layer, or empty when it has none.

@@ -3,6 +3,8 @@
 // as smoothly as the drawn car at 30 frames a second in a real race.
 #include <gtest/gtest.h>
 
+#include "engine/core/layer_mask.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -73,6 +75,14 @@ TEST_F(RaceCamerasTest, EveryRaceSceneHasTheFourCamerasUnderOneManager) {
     const Vector3 toGridCamera = manager->startingGridCamera->transform()->position() - player->transform()->position();
     EXPECT_GT(Vector3::Dot(player->transform()->forward(), toGridCamera), 0.0f);
     EXPECT_LT(Vector3::Dot(manager->startingGridCamera->transform()->forward(), player->transform()->forward()), 0.0f);
+    // The minimap draws the road and the racers but not the scenery around.
+    const int scenery = engine::LayerMask::NameToLayer("Scenery");
+    ASSERT_GE(scenery, 0);
+    GameObject* trees = GameObject::Find("Scenery");
+    ASSERT_NE(trees, nullptr);
+    EXPECT_EQ(trees->layer(), scenery);
+    EXPECT_EQ(manager->minimapCamera->cullingMask & (1u << scenery), 0u);
+    EXPECT_NE(manager->minimapCamera->cullingMask & (1u << player->layer()), 0u);
   }
 }
 
