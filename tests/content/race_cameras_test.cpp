@@ -3,8 +3,6 @@
 // as smoothly as the drawn car at 30 frames a second in a real race.
 #include <gtest/gtest.h>
 
-#include "engine/core/layer_mask.h"
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "content/tracks/track_catalog.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
