@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,11 @@ void RegisterTimingSteps(Scenario& s) {
                                                   {"seconds", seconds},
                                                   {"rssKb", StatusKb("VmRSS:")},
                                                   {"peakRssKb", StatusKb("VmHWM:")}};
+                               // What the last frame drew (windowed runs).
+                               if (const engine::RenderSystem* render = engine::RenderSystem::Current()) {
+                                 out["drawCalls"] = render->stats().drawCalls;
+                                 out["triangles"] = render->stats().triangles;
+                               }
                                // Frames a second since the previous probe of this kind.
                                if (last->frame >= 0 && seconds > last->seconds)
                                  out["fps"] = double(frame - last->frame) / (seconds - last->seconds);
