@@ -357,8 +357,10 @@ void BuildGround(const TrackLayout& layout, const GroundGrid& g, TrackGeometry& 
   out.terrain = terrain;
   out.terrainOrigin = Vector3(g.originX, lo, g.originZ);
 
-  // The ground for drawing: every few samples of the grid.
-  const int stride = std::max(1, (n - 1) / 96);
+  // The ground for drawing: every few samples of the grid, about 48 quads a
+  // side (the road and verges lie over it, and away from them the land is
+  // smooth); every triangle costs a software renderer's main thread.
+  const int stride = std::max(1, (n - 1) / 48);
   const int m = (n - 1) / stride + 1;
   std::vector<Vector3> v;
   std::vector<Vector3> normals;
