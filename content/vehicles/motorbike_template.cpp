@@ -42,19 +42,6 @@ using engine::Vector3;
 
 enum Slot { kPaint = 0, kDark = 1, kMetal = 2, kBlack = 3, kLamp = 4, kSlots = 5 };
 
-GameObject* Child(GameObject* parent, const char* name, const Vector3& at = Vector3::zero) {
-  GameObject* o = GameObject::Create(name);
-  o->transform()->SetParent(parent->transform(), false);
-  o->transform()->SetLocalPosition(at);
-  return o;
-}
-
-void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
-          std::vector<std::shared_ptr<engine::Material>> materials) {
-  o->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
-  o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
-}
-
 // A box from one point to another (its length along the line between them).
 void Strut(MeshBuilder& b, const Vector3& from, const Vector3& to, float width, float depth, int slot) {
   const Vector3 d = to - from;
@@ -134,7 +121,7 @@ std::shared_ptr<engine::Mesh> LampMesh() {
 
 // A flame at an exhaust: additive particles blown backwards, short-lived.
 void Flame(GameObject* group, const char* name, const Vector3& at) {
-  GameObject* flame = Child(group, name, at);
+  GameObject* flame = TemplatePart(group, name, at);
   // The emission cone points along the object's +y: turn it to face backwards.
   flame->transform()->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
   auto* ps = flame->AddComponent<engine::ParticleSystem>();
@@ -157,7 +144,7 @@ void Flame(GameObject* group, const char* name, const Vector3& at) {
 }
 
 engine::AudioSource* Sound(GameObject* bike, const char* name) {
-  auto* source = Child(bike, name)->AddComponent<engine::AudioSource>();
+  auto* source = TemplatePart(bike, name)->AddComponent<engine::AudioSource>();
   source->playOnAwake = false;
   return source;
 }
@@ -174,7 +161,7 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
 
   // The collision box, on a child so that a change of layer reaches it.
-  GameObject* body = Child(bike, "Body", s.bodyCenter);
+  GameObject* body = TemplatePart(bike, "Body", s.bodyCenter);
   if (player) body->tag = game::tags::Playerbody;
   auto* box = body->AddComponent<engine::BoxCollider>();
   box->SetSize(s.bodySize);
@@ -188,7 +175,7 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   const float front = s.wheelBase * 0.5f, rear = -s.wheelBase * 0.5f;
   const float wheelHeight = s.wheelRadius + s.suspensionDistance * 0.5f;
   auto wheel = [&](const char* wheelName, float z) {
-    auto* w = Child(bike, wheelName, {0, wheelHeight, z})->AddComponent<engine::WheelCollider>();
+    auto* w = TemplatePart(bike, wheelName, {0, wheelHeight, z})->AddComponent<engine::WheelCollider>();
     w->radius = s.wheelRadius;
     w->suspensionDistance = s.suspensionDistance;
     w->forceAppPointDistance = 0.1f;
@@ -201,42 +188,42 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   engine::WheelCollider* rearCollider = wheel("RearWheel", rear);
 
   // The looks, on the chassis that leans into bends.
-  GameObject* chassis = Child(bike, "Chassis");
+  GameObject* chassis = TemplatePart(bike, "Chassis");
   const auto metal = engine::Material::Create("Standard", Color(0.62f, 0.64f, 0.68f));
   const auto dark = engine::Material::Create("Standard", Color(0.16f, 0.17f, 0.2f));
   const auto black = engine::Material::Create("Standard", Color(0.06f, 0.06f, 0.07f));
   const auto lamp = engine::Material::Create("Unlit/Color", Color(1.0f, 0.96f, 0.85f));
-  Draw(Child(chassis, "Model"), BodyMesh(s), {engine::Material::Create("Standard", paint), dark, metal, black, lamp});
+  DrawPart(TemplatePart(chassis, "Model"), BodyMesh(s), {engine::Material::Create("Standard", paint), dark, metal, black, lamp});
   const auto wheelMesh = WheelMesh(s.wheelRadius);
   const std::vector<std::shared_ptr<engine::Material>> wheelMaterials = {black, metal, dark};
-  GameObject* frontModel = Child(chassis, "FrontWheelModel", {0, s.wheelRadius, front});
-  GameObject* rearModel = Child(chassis, "RearWheelModel", {0, s.wheelRadius, rear});
-  Draw(frontModel, wheelMesh, wheelMaterials);
-  Draw(rearModel, wheelMesh, wheelMaterials);
+  GameObject* frontModel = TemplatePart(chassis, "FrontWheelModel", {0, s.wheelRadius, front});
+  GameObject* rearModel = TemplatePart(chassis, "RearWheelModel", {0, s.wheelRadius, rear});
+  DrawPart(frontModel, wheelMesh, wheelMaterials);
+  DrawPart(rearModel, wheelMesh, wheelMaterials);
   const Vector3 steeringHead(0, 1.06f, front - 0.14f);
-  GameObject* bars = Child(chassis, "Handlebars", steeringHead);
-  Draw(bars, BarsMesh(steeringHead.y - s.wheelRadius, front - steeringHead.z), {engine::Material::Create("Standard", paint), metal, black});
+  GameObject* bars = TemplatePart(chassis, "Handlebars", steeringHead);
+  DrawPart(bars, BarsMesh(steeringHead.y - s.wheelRadius, front - steeringHead.z), {engine::Material::Create("Standard", paint), metal, black});
 
   // Brake light on the tail, lit while braking; nitro flames at the exhaust.
-  GameObject* lights = Child(chassis, kBrakeLightGroupName);
-  Draw(Child(lights, "BrakeLight", {0, 0.95f, rear + 0.25f}), LampMesh(),
+  GameObject* lights = TemplatePart(chassis, kBrakeLightGroupName);
+  DrawPart(TemplatePart(lights, "BrakeLight", {0, 0.95f, rear + 0.25f}), LampMesh(),
        {engine::Material::Create("Unlit/Color", Color(1.0f, 0.08f, 0.05f))});
-  GameObject* nitro = Child(chassis, kNitroGroupName);
+  GameObject* nitro = TemplatePart(chassis, kNitroGroupName);
   Flame(nitro, "NitroFlame", {0.21f, 0.42f, -0.88f});
 
   // Camera mount points (the cameras mark them as views): the rider's view
   // behind the bars, one low by the front wheel, one high behind the tail.
-  GameObject* mounts = Child(bike, kCameraMountsName);
-  Child(mounts, "Cockpit", {0, 1.5f, -0.2f});
-  Child(mounts, "Wheel", {0.3f, 0.45f, front + 0.2f});
-  Child(mounts, "Tail", {0, 1.4f, rear - 0.9f});
+  GameObject* mounts = TemplatePart(bike, kCameraMountsName);
+  TemplatePart(mounts, "Cockpit", {0, 1.5f, -0.2f});
+  TemplatePart(mounts, "Wheel", {0.3f, 0.45f, front + 0.2f});
+  TemplatePart(mounts, "Tail", {0, 1.4f, rear - 0.9f});
   MarkCameraMounts(bike, "Cockpit");
 
   // Dashboard readouts on the bars, facing the rider.
-  GameObject* dash = Child(bike, "Dashboard", steeringHead + Vector3(0, 0.16f, -0.06f));
+  GameObject* dash = TemplatePart(bike, "Dashboard", steeringHead + Vector3(0, 0.16f, -0.06f));
   dash->transform()->SetLocalRotation(Quaternion::Euler(-30, 0, 0));
   for (auto [textName, x] : {std::pair{kSpeedTextName, -0.07f}, std::pair{kGearTextName, 0.08f}}) {
-    auto* text = Child(dash, textName, {x, 0, 0})->AddComponent<engine::TextMesh>();
+    auto* text = TemplatePart(dash, textName, {x, 0, 0})->AddComponent<engine::TextMesh>();
     text->characterSize = 0.012f;
     text->fontSize = 40;
     text->anchor = engine::TextAnchor::MiddleCenter;

@@ -49,19 +49,6 @@ constexpr float kAngularDrag = 1.5f;
 // Off-road ground: drift scoring pauses there.
 const std::vector<std::string> kPenaltySurfaces = {"Grass", "Sand", "Dirt"};
 
-GameObject* Child(GameObject* parent, const char* name, const Vector3& at = Vector3::zero) {
-  GameObject* o = GameObject::Create(name);
-  o->transform()->SetParent(parent->transform(), false);
-  o->transform()->SetLocalPosition(at);
-  return o;
-}
-
-void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
-          std::vector<std::shared_ptr<engine::Material>> materials) {
-  o->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
-  o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
-}
-
 // The body's outline, as fractions: `t` runs from the tail (-1) to the
 // nose (1); heights are fractions of the collision box's height above its
 // bottom, widths of its half width.
@@ -242,6 +229,19 @@ std::shared_ptr<engine::Material> ShadowMaterial() {
 
 }  // namespace
 
+GameObject* TemplatePart(GameObject* parent, const char* name, const Vector3& at) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->SetParent(parent->transform(), false);
+  o->transform()->SetLocalPosition(at);
+  return o;
+}
+
+void DrawPart(GameObject* part, const std::shared_ptr<engine::Mesh>& mesh,
+              std::vector<std::shared_ptr<engine::Material>> materials) {
+  part->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  part->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
+}
+
 GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   const kitcar::CarSetup& s = vehicle.setup;
   GameObject* car = kitcar::BuildCar(s, vehicle.name);
@@ -267,7 +267,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
 
   // Looks: the body, a wheel model on each wheel collider (placed at the
   // collider's pose every frame), and a soft shadow under it all.
-  Draw(Child(car, "Model"), BodyMesh(vehicle),
+  DrawPart(TemplatePart(car, "Model"), BodyMesh(vehicle),
        {engine::Material::Create("Standard/Specular", vehicle.paint),
         engine::Material::Create("Standard/Specular", Color(0.08f, 0.11f, 0.16f)),
         engine::Material::Create("Standard", Color(0.06f, 0.06f, 0.06f)),
@@ -280,28 +280,28 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   const float rest = s.suspensionDistance * (1 - s.spring.targetPosition);
   for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
     if (engine::Transform* w = car->transform()->Find(wheel)) {
-      GameObject* tyre = Child(w->gameObject(), "Tyre", Vector3::down * rest);
-      Draw(tyre, wheel[6] == 'L' ? leftTyre : rightTyre, {rubber, rim, recess});
+      GameObject* tyre = TemplatePart(w->gameObject(), "Tyre", Vector3::down * rest);
+      DrawPart(tyre, wheel[6] == 'L' ? leftTyre : rightTyre, {rubber, rim, recess});
       tyre->AddComponent<WheelModel>()->wheel = w->gameObject()->GetComponent<engine::WheelCollider>();
     }
   {
     const float ground = s.wheelHeight - rest - s.wheelRadius + 0.03f;
-    GameObject* shadow = Child(car, "Shadow", {s.bodyCenter.x, ground, s.bodyCenter.z});
+    GameObject* shadow = TemplatePart(car, "Shadow", {s.bodyCenter.x, ground, s.bodyCenter.z});
     shadow->transform()->SetLocalScale({s.bodySize.x * 1.35f, 1, s.bodySize.z * 1.2f});
-    Draw(shadow, ShadowMesh(), {ShadowMaterial()});
+    DrawPart(shadow, ShadowMesh(), {ShadowMaterial()});
   }
 
   // Camera mount points (the cameras mark them as views).
-  GameObject* mounts = Child(car, kCameraMountsName);
-  Child(mounts, "Bonnet", {0, top + 0.1f, s.bodyCenter.z + s.bodySize.z * 0.2f});
-  Child(mounts, "Bumper", {0, bottom + 0.35f, front + 0.1f});
-  Child(mounts, "Cockpit", {-s.bodySize.x * 0.2f, top + 0.15f, s.bodyCenter.z - s.bodySize.z * 0.05f});
+  GameObject* mounts = TemplatePart(car, kCameraMountsName);
+  TemplatePart(mounts, "Bonnet", {0, top + 0.1f, s.bodyCenter.z + s.bodySize.z * 0.2f});
+  TemplatePart(mounts, "Bumper", {0, bottom + 0.35f, front + 0.1f});
+  TemplatePart(mounts, "Cockpit", {-s.bodySize.x * 0.2f, top + 0.15f, s.bodyCenter.z - s.bodySize.z * 0.05f});
   MarkCameraMounts(car, "Cockpit");
 
   // Dashboard readouts, facing the driver.
-  GameObject* dash = Child(car, "Dashboard", {0, top, s.bodyCenter.z + s.bodySize.z * 0.12f});
+  GameObject* dash = TemplatePart(car, "Dashboard", {0, top, s.bodyCenter.z + s.bodySize.z * 0.12f});
   for (auto [name, x] : {std::pair{kSpeedTextName, -0.15f}, std::pair{kGearTextName, 0.2f}}) {
-    GameObject* text = Child(dash, name, {x, 0, 0});
+    GameObject* text = TemplatePart(dash, name, {x, 0, 0});
     auto* mesh = text->AddComponent<engine::TextMesh>();
     mesh->characterSize = 0.02f;
     mesh->fontSize = 40;
@@ -311,15 +311,15 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   }
 
   // Brake lights, shown while braking; the nitro flames' places at the exhausts.
-  GameObject* lights = Child(car, kBrakeLightGroupName);
+  GameObject* lights = TemplatePart(car, kBrakeLightGroupName);
   const float tailWidth = s.bodySize.x * 0.5f * ProfileFor(vehicle.body).tailWidth;
   const auto lamp = LampMesh(tailWidth * 0.5f);
   const auto red = engine::Material::Create("Unlit/Color", Color(1.0f, 0.1f, 0.06f));
   const float lampY = s.bodyCenter.y - s.bodySize.y * 0.5f + 0.08f +
                       (s.bodySize.y * 0.92f - 0.08f) * ProfileFor(vehicle.body).deck - 0.13f;
   for (auto [name, side] : {std::pair{"BrakeLightLeft", -1.0f}, std::pair{"BrakeLightRight", 1.0f}}) {
-    GameObject* l = Child(lights, name, {side * tailWidth * 0.64f, lampY, rear - 0.04f});
-    Draw(l, lamp, {red});
+    GameObject* l = TemplatePart(lights, name, {side * tailWidth * 0.64f, lampY, rear - 0.04f});
+    DrawPart(l, lamp, {red});
     if (vehicle.drive == DrivePackage::SecondCar) {
       l->AddComponent<secondcar::CarLight>()->kind = secondcar::CarLight::Kind::Brake;
       l->AddComponent<LampGlow>();
@@ -327,9 +327,9 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   }
   // The kit car shows and hides the group; the second car lights its lamps.
   if (vehicle.drive == DrivePackage::KitCar) lights->SetActive(false);
-  GameObject* nitro = Child(car, kNitroGroupName);
-  Child(nitro, "NitroLeft", {-0.35f, bottom + 0.1f, rear - 0.1f});
-  Child(nitro, "NitroRight", {0.35f, bottom + 0.1f, rear - 0.1f});
+  GameObject* nitro = TemplatePart(car, kNitroGroupName);
+  TemplatePart(nitro, "NitroLeft", {-0.35f, bottom + 0.1f, rear - 0.1f});
+  TemplatePart(nitro, "NitroRight", {0.35f, bottom + 0.1f, rear - 0.1f});
 
   // The controller.
   if (vehicle.drive == DrivePackage::KitCar) {

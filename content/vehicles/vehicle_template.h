@@ -3,11 +3,17 @@
 // the cameras, the dashboard, the lights and the nitro effects use.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "content/vehicles/vehicle_catalog.h"
+#include "engine/core/vector.h"
 
 namespace engine {
 class GameObject;
-}
+class Material;
+class Mesh;
+}  // namespace engine
 
 namespace content {
 
@@ -18,6 +24,13 @@ inline constexpr char kGearTextName[] = "3DGearText";
 inline constexpr char kBrakeLightGroupName[] = "BrakeLights";
 inline constexpr char kNitroGroupName[] = "Nitro";
 inline constexpr char kCameraMountsName[] = "CameraMounts";
+
+// Building blocks every vehicle template uses: a child object of `parent` at
+// a local position, and a mesh drawn with one material per sub-mesh.
+engine::GameObject* TemplatePart(engine::GameObject* parent, const char* name,
+                                 const engine::Vector3& at = engine::Vector3::zero);
+void DrawPart(engine::GameObject* part, const std::shared_ptr<engine::Mesh>& mesh,
+              std::vector<std::shared_ptr<engine::Material>> materials);
 
 // Creates the vehicle's object tree in the scene being built (the store of
 // templates when called from a template builder) and returns its root.

@@ -217,20 +217,6 @@ int HeldMove() {
   return -1;
 }
 
-// A tap shorter than a frame is down and up again before the frame reads the
-// keys: it still moves the focus once.
-int TappedMove() {
-  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::JoystickButton10))
-    return int(MoveDirection::Up);
-  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::JoystickButton11))
-    return int(MoveDirection::Down);
-  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::JoystickButton12))
-    return int(MoveDirection::Left);
-  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::JoystickButton13))
-    return int(MoveDirection::Right);
-  return -1;
-}
-
 // Widgets the keys can reach: inside the front-most screen when one is shown.
 std::vector<Selectable*> NavigableSelectables() {
   std::vector<Selectable*> out;
@@ -343,9 +329,7 @@ void ProcessKeys() {
   TextInput::Take();  // nothing is being edited: typed text goes nowhere
 
   const int move = HeldMove();
-  if (move < 0 && s.heldMove < 0) {
-    if (const int tap = TappedMove(); tap >= 0) Navigate(MoveDirection(tap));
-  } else if (move != s.heldMove) {
+  if (move != s.heldMove) {
     s.heldMove = move;
     s.moveTimer = kRepeatDelay;
     if (move >= 0) Navigate(MoveDirection(move));

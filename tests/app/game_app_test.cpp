@@ -94,7 +94,7 @@ TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
             std::string::npos);
 }
 
-TEST_F(GameAppTest, WithoutASceneTheGameOpensARaceTheKeysDrive) {
+TEST_F(GameAppTest, WithoutASceneTheGameOpensARaceOnTheFirstTrackWithThePlayerAtTheWheel) {
   std::string script = Script("start.jsonl", {
       R"({"at":0.1,"probe":"scene"})",
       R"({"at":0.1,"probe":"race"})",
