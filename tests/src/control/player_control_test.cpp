@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "engine/core/layer_mask.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "tests/src/control/player_input_fixture.h"
 
 namespace controltest {
@@ -568,6 +573,30 @@ TEST_F(PlayerInputTest, ReturnRespawnsOnTheLastPassedNodeOncePerPress) {
   script->TapKey(KeyCode::Return);
   Frame();
   EXPECT_EQ(car->transform()->position(), engine::Vector3(0, 0, 0)) << "no respawn while paused";
+}
+
+TEST_F(PlayerInputTest, AShownPanelWithButtonsKeepsReturnFromRespawning) {
+  Load({.raceManager = true});
+  // A panel in front that holds a button: the interface owns the keys.
+  engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Panels");
+  engine::RectTransform* panel = engine::UiFactory::CreatePanel(canvas->transform(), "Panel");
+  panel->gameObject()->AddComponent<engine::FocusScope>();
+  engine::UiFactory::CreateButton(panel->transform(), "Ok", "Ok");
+  engine::EventSystem::Process();
+  ASSERT_TRUE(engine::EventSystem::ownsInput());
+  car->transform()->SetPosition({0, 0, 0});
+  script->TapKey(KeyCode::Return);
+  Frame();
+  EXPECT_EQ(car->transform()->position(), engine::Vector3(0, 0, 0)) << "the panel's Return";
+
+  // Without it, the same key respawns.
+  panel->gameObject()->SetActive(false);
+  engine::EventSystem::Process();
+  ASSERT_FALSE(engine::EventSystem::ownsInput());
+  script->TapKey(KeyCode::Return);
+  Frame();
+  EXPECT_FLOAT_EQ(car->transform()->position().z, 40);
+  engine::EventSystem::Reset();
 }
 
 TEST_F(PlayerInputTest, PadYKeepsRespawningWhileHeld) {
