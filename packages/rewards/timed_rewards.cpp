@@ -52,7 +52,7 @@ void TimedRewards::RefreshPanel() {
   const std::int64_t left = secondsToReady();
   for (size_t i = 0; i < claimButtons.size(); ++i)
     if (claimButtons[i]) claimButtons[i]->interactable = left == 0 && GetReward(int(i));
-  if (timerText) timerText->text = left == 0 ? "Pick a reward!" : "Next pick in " + RewardsClock::Countdown(left);
+  if (timerText) timerText->text = left == 0 ? "Pick one now!" : "Next pick in " + RewardsClock::Countdown(left);
 }
 
 }  // namespace rewards

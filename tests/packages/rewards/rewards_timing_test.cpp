@@ -157,7 +157,7 @@ TEST_F(RewardsTimingTest, AClaimAheadOfTheClockWaitsAFullIntervalFromTheClaim) {
 TEST_F(RewardsTimingTest, ATimedPickOpensAtOnceThenAfterEachWait) {
   Build();
   EXPECT_TRUE(timed->ready());
-  EXPECT_EQ(timed->timerText->text, "Pick a reward!");
+  EXPECT_EQ(timed->timerText->text, "Pick one now!");
   EXPECT_TRUE(timed->claimButtons[0]->interactable);
   timed->ClaimPrize(1);
   EXPECT_EQ(timedClaims, "1");
