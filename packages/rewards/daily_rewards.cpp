@@ -72,9 +72,10 @@ void DailyRewards::CalculateRewards() {
 }
 
 void DailyRewards::ClaimPrize(int n) {
+  // As things stand now: another screen may have claimed since.
+  CalculateRewards();
   if (n < 1 || n != availableReward_ || !GetReward(n)) {
     engine::Log::Error("Error! The player is trying to claim the same reward twice.");
-    CalculateRewards();
     return;
   }
   // Copied: a listener may change the list.

@@ -21,7 +21,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ui/ui_event.h"
+#include "packages/rewards/claim_event.h"
 #include "packages/rewards/reward.h"
 
 namespace engine {
@@ -69,7 +69,7 @@ class DailyRewards final : public engine::Behaviour {
   engine::Color waitingColor{0.16f, 0.18f, 0.22f, 1.0f};
 
   // Raised by a claim with the reward number claimed (1 or more).
-  engine::UiEvent<int> onClaimPrize;
+  ClaimEvent onClaimPrize;
 
   // The claimable reward number, 0 when none is claimable now (as of the last
   // CalculateRewards).
@@ -81,7 +81,7 @@ class DailyRewards final : public engine::Behaviour {
 
   // The claim button: claims the claimable reward.
   void ClaimPrize() { ClaimPrize(availableReward_); }
-  // Claims reward number `n`. A number that is not the claimable one (0
+  // Claims reward number `n`. A number that is not the claimable one now (0
   // when none is) is refused with an error line; the wallet stays as it is.
   void ClaimPrize(int n);
   // Works out which reward is claimable now and refreshes the panel.

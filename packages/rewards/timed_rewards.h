@@ -13,7 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ui/ui_event.h"
+#include "packages/rewards/claim_event.h"
 #include "packages/rewards/reward.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ class TimedRewards final : public engine::Behaviour {
   engine::Ref<engine::Text> timerText;
 
   // Raised by a pick with the reward's index.
-  engine::UiEvent<int> onClaimPrize;
+  ClaimEvent onClaimPrize;
 
   // True when a pick is open now.
   bool ready() const { return secondsToReady() == 0; }

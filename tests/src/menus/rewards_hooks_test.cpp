@@ -72,6 +72,21 @@ TEST_F(RewardsHooksTest, AHookSwitchedOffNoLongerPaysTheRecord) {
   EXPECT_EQ(UserCoins.Get(), 500);  // the day payout alone
 }
 
+TEST_F(RewardsHooksTest, ACopiedRewardsObjectPaysEachClaimOnceOnly) {
+  engine::GameObject* copy = engine::Instantiate(daily->gameObject());
+  RunFrames(1);
+  auto* copied = copy->GetComponent<rewards::DailyRewards>();
+  ASSERT_NE(copied, daily);
+  copied->ClaimPrize();
+  EXPECT_EQ(UserCoins.Get(), 100 + 500);
+  // The day's reward is taken: the original, claimable when last looked at,
+  // refuses it now.
+  engine::LogCapture log;
+  daily->ClaimPrize(1);
+  EXPECT_EQ(log.Count("Error! The player is trying to claim the same reward twice."), 1);
+  EXPECT_EQ(UserCoins.Get(), 100 + 500);
+}
+
 TEST_F(RewardsHooksTest, ATimedPickIsLoggedAndLeavesTheWalletAsItIs) {
   UserCoins.Set(1234);
   engine::LogCapture log;
