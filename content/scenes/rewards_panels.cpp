@@ -188,15 +188,15 @@ RewardsPanels AddShareAndRewards(Scene&, GameObject* canvas, const std::vector<T
       slot->sprite = Sprite::RoundedRect();
       slot->type = Image::Type::Sliced;
       slot->raycastTarget = false;
-      Place(slot, {0.5f, 0.5f}, {float(i - days / 2) * 210.0f, 40}, {190, 230}, {0.5f, 0.5f});
+      Place(slot, {0.5f, 0.5f}, {float(i - days / 2) * 210.0f, 70}, {190, 230}, {0.5f, 0.5f});
       Label(slot->transform(), "Day", "Day " + std::to_string(i + 1), 30, {0, 75}, {180, 40}, kDim);
       Label(slot->transform(), "Amount", "+" + std::to_string(kDailyAmounts[i]), 46, {0, 0}, {180, 60}, Color::white,
             true);
       Label(slot->transform(), "Unit", "coins", 28, {0, -70}, {180, 40}, kDim);
       daily->rewardSlots.push_back(slot);
     }
-    Label(m.card, "Bonus", "Every claim also pays a day bonus of up to 3000 coins", 30, {0, -112}, {1200, 44}, kDim);
-    daily->timerText = Label(m.card, "Timer", "", 38, {0, -165}, {1200, 50});
+    Label(m.card, "Bonus", "Every claim also pays a day bonus of up to 3000 coins", 30, {0, -82}, {1200, 44}, kDim);
+    daily->timerText = Label(m.card, "Timer", "", 38, {0, -135}, {1200, 50});
     Button* claim = MenuButton(m.card, "ClaimButton", "Claim", {0.5f, 0.0f}, {-200, 40}, {340, 90}, {0.5f, 0.0f});
     Button* close = MenuButton(m.card, "CloseButton", "Close", {0.5f, 0.0f}, {200, 40}, {340, 90}, {0.5f, 0.0f});
     close->isBack = true;
