@@ -2,6 +2,7 @@
 // the panel's refresh.
 #include "packages/rewards/daily_rewards.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -14,6 +15,15 @@
 namespace rewards {
 
 using engine::Prefs;
+
+namespace {
+// Sums stop at the largest int: an edited store near the top never wraps
+// round to a negative wallet.
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+}  // namespace
 
 const Reward* DailyRewards::GetReward(int n) const {
   if (n < 1 || n > int(rewards.size())) return nullptr;
@@ -88,14 +98,14 @@ void DailyRewards::ClaimPrize(int n) {
   const int day = Prefs::GetInt(dayKey);
   if (day >= 1 && day <= int(dayPayouts.size())) RewardValue = dayPayouts[size_t(day - 1)];
   if (!walletKey.empty()) {
-    const int wallet = Prefs::GetInt(walletKey) + RewardValue;
+    const int wallet = SaturatingAdd(Prefs::GetInt(walletKey), RewardValue);
     Prefs::SetInt(walletKey, wallet);
     engine::Log::Info("Coins: " + std::to_string(wallet));
     for (const auto& label : coinTexts)
       if (label) label->text = std::to_string(wallet);
   }
 
-  Prefs::SetInt(dayKey, day + 1);
+  Prefs::SetInt(dayKey, SaturatingAdd(day, 1));
   Prefs::SetString(lastRewardTimeKey, RewardsClock::Format(RewardsClock::Now()));
   CalculateRewards();
 }

@@ -1,6 +1,8 @@
 // The daily rewards' hook into the coin wallet.
 #include "src/menus/integration_daily_rewards.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -39,7 +41,9 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     return;
   }
   engine::Log::Info(record->unit + " " + std::to_string(record->reward));
-  stored::UserCoins.Set(stored::UserCoins.Get() + record->reward);
+  // An edited store near the top of the range stops there rather than wrap.
+  const long long coins = static_cast<long long>(stored::UserCoins.Get()) + record->reward;
+  stored::UserCoins.Set(static_cast<int>(std::clamp<long long>(coins, INT_MIN, INT_MAX)));
 }
 
 }  // namespace game

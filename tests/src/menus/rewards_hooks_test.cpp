@@ -3,6 +3,7 @@
 // switched off stops paying, and a timed pick pays nothing at all.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -55,6 +56,12 @@ TEST_F(RewardsHooksTest, ADailyClaimPaysTheRecordThroughTheEventAndTheDayPayoutB
   EXPECT_EQ(log.Count("Reward [coins] Claimed!"), 1);
   EXPECT_EQ(log.Count("Coins: 640"), 1);
   EXPECT_EQ(UserCoins.Get(), 40 + 100 + 500);
+}
+
+TEST_F(RewardsHooksTest, AWalletNearTheTopOfTheRangeStopsThereInsteadOfWrapping) {
+  UserCoins.Set(INT_MAX - 50);
+  daily->ClaimPrize();
+  EXPECT_EQ(UserCoins.Get(), INT_MAX);
 }
 
 TEST_F(RewardsHooksTest, ARefusedClaimLogsTheErrorAndPaysNothing) {
