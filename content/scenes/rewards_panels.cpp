@@ -21,11 +21,11 @@
 #include "engine/ui/ui_factory.h"
 #include "packages/rewards/daily_rewards.h"
 #include "packages/rewards/timed_rewards.h"
+#include "settings/build_settings.h"
 #include "src/menus/integration_daily_rewards.h"
 #include "src/menus/integration_timed_rewards.h"
 #include "src/menus/share_menu.h"
 #include "src/menus/stored_keys.h"
-#include "settings/build_settings.h"
 
 namespace content {
 namespace {
@@ -76,7 +76,8 @@ class RewardsPanelsDirector final : public Behaviour {
   static void Focus(const Ref<Button>& button) {
     if (button) EventSystem::SetSelectedGameObject(button->gameObject());
   }
-  static void Open(const Ref<GameObject>& panel, const Ref<FocusScope>& scope, const Ref<Button>& first) {
+  static void Open(const Ref<GameObject>& panel, const Ref<FocusScope>& scope,
+                   const Ref<Button>& first) {
     if (!panel) return;
     if (scope) scope->defaultFocus = first.get();
     panel->SetActive(true);
@@ -97,8 +98,8 @@ RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vec
   return rt;
 }
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 at, Vector2 box,
-            Color colour = Color::white, bool bold = false) {
+Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
+            Vector2 at, Vector2 box, Color colour = Color::white, bool bold = false) {
   Text* t = UiFactory::CreateText(parent, name, text, size, box);
   t->alignment = TextAnchor::MiddleCenter;
   t->color = colour;
@@ -109,8 +110,8 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 // A button keys and pad reach, its focus shown in the accent colour.
-Button* MenuButton(Transform* parent, const std::string& name, const std::string& label, Vector2 anchor, Vector2 at,
-                   Vector2 size, Vector2 pivot) {
+Button* MenuButton(Transform* parent, const std::string& name, const std::string& label,
+                   Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
   Button* b = UiFactory::CreateButton(parent, name, label, size);
   Place(b, anchor, at, size, pivot);
   b->colors.selectedColor = kAccent;
@@ -124,14 +125,16 @@ struct Modal {
   FocusScope* scope;
 };
 // A shade over the whole screen with a rounded card in the middle.
-Modal MakeModal(Transform* parent, const std::string& name, Vector2 size, const std::string& title) {
+Modal MakeModal(Transform* parent, const std::string& name, Vector2 size,
+                const std::string& title) {
   RectTransform* shade = UiFactory::CreatePanel(parent, name, kShade);
   shade->GetComponent<Image>()->sprite = nullptr;
   Image* card = UiFactory::CreateImage(shade->transform(), "Card", size, kModal);
   card->sprite = Sprite::RoundedRect();
   card->type = Image::Type::Sliced;
   Place(card, {0.5f, 0.5f}, {0, 0}, size, {0.5f, 0.5f});
-  Label(card->transform(), "Title", title, 60, {0, size.y * 0.5f - 70}, {size.x - 80, 80}, kAccent, true);
+  Label(card->transform(), "Title", title, 60, {0, size.y * 0.5f - 70}, {size.x - 80, 80}, kAccent,
+        true);
   auto* scope = shade->gameObject()->AddComponent<FocusScope>();
   return {shade->gameObject(), card->transform(), scope};
 }
@@ -145,8 +148,10 @@ RewardsPanels AddShareAndRewards(Scene&, GameObject* canvas, const std::vector<T
   // The three buttons, right to left from the corner.
   const Vector2 corner(1.0f, 0.0f), size(300, 90);
   made.shareButton = MenuButton(root, "ShareButton", "Share", corner, {-40, 40}, size, corner);
-  made.timedButton = MenuButton(root, "TimedRewardsButton", "Timed gifts", corner, {-360, 40}, size, corner);
-  made.dailyButton = MenuButton(root, "DailyRewardsButton", "Daily reward", corner, {-680, 40}, size, corner);
+  made.timedButton =
+      MenuButton(root, "TimedRewardsButton", "Timed gifts", corner, {-360, 40}, size, corner);
+  made.dailyButton =
+      MenuButton(root, "DailyRewardsButton", "Daily reward", corner, {-680, 40}, size, corner);
 
   // The share, with its clipboard notice above the buttons.
   GameObject* shareObject = GameObject::Create("ShareMenu");
@@ -184,23 +189,28 @@ RewardsPanels AddShareAndRewards(Scene&, GameObject* canvas, const std::vector<T
     Modal m = MakeModal(root, "DailyRewardsPanel", card, "DAILY REWARDS");
     const int days = int(std::size(kDailyAmounts));
     for (int i = 0; i < days; ++i) {
-      Image* slot = UiFactory::CreateImage(m.card, "Day" + std::to_string(i + 1), {190, 230}, daily->waitingColor);
+      Image* slot = UiFactory::CreateImage(m.card, "Day" + std::to_string(i + 1), {190, 230},
+                                           daily->waitingColor);
       slot->sprite = Sprite::RoundedRect();
       slot->type = Image::Type::Sliced;
       slot->raycastTarget = false;
       Place(slot, {0.5f, 0.5f}, {float(i - days / 2) * 210.0f, 70}, {190, 230}, {0.5f, 0.5f});
       Label(slot->transform(), "Day", "Day " + std::to_string(i + 1), 30, {0, 75}, {180, 40}, kDim);
-      Label(slot->transform(), "Amount", "+" + std::to_string(kDailyAmounts[i]), 46, {0, 0}, {180, 60}, Color::white,
-            true);
+      Label(slot->transform(), "Amount", "+" + std::to_string(kDailyAmounts[i]), 46, {0, 0},
+            {180, 60}, Color::white, true);
       Label(slot->transform(), "Unit", "coins", 28, {0, -70}, {180, 40}, kDim);
       daily->rewardSlots.push_back(slot);
     }
-    Label(m.card, "Bonus", "Every claim also pays a day bonus of up to 3000 coins", 30, {0, -82}, {1200, 44}, kDim);
+    Label(m.card, "Bonus", "Every claim also pays a day bonus of up to 3000 coins", 30, {0, -82},
+          {1200, 44}, kDim);
     daily->timerText = Label(m.card, "Timer", "", 38, {0, -135}, {1200, 50});
-    Button* claim = MenuButton(m.card, "ClaimButton", "Claim", {0.5f, 0.0f}, {-200, 40}, {340, 90}, {0.5f, 0.0f});
-    Button* close = MenuButton(m.card, "CloseButton", "Close", {0.5f, 0.0f}, {200, 40}, {340, 90}, {0.5f, 0.0f});
+    Button* claim = MenuButton(m.card, "ClaimButton", "Claim", {0.5f, 0.0f}, {-200, 40}, {340, 90},
+                               {0.5f, 0.0f});
+    Button* close = MenuButton(m.card, "CloseButton", "Close", {0.5f, 0.0f}, {200, 40}, {340, 90},
+                               {0.5f, 0.0f});
     close->isBack = true;
-    claim->onClick.AddListener(daily, static_cast<void (rewards::DailyRewards::*)()>(&rewards::DailyRewards::ClaimPrize));
+    claim->onClick.AddListener(
+        daily, static_cast<void (rewards::DailyRewards::*)()>(&rewards::DailyRewards::ClaimPrize));
     claim->onClick.AddListener(director, &RewardsPanelsDirector::AfterDailyClaim);
     close->onClick.AddListener(director, &RewardsPanelsDirector::CloseDaily);
     daily->claimButton = claim;
@@ -227,16 +237,19 @@ RewardsPanels AddShareAndRewards(Scene&, GameObject* canvas, const std::vector<T
     Label(m.card, "Note", "Pick one gift every four hours", 34, {0, 150}, {1000, 50}, kDim);
     const int gifts = int(std::size(kTimedGifts));
     for (int i = 0; i < gifts; ++i) {
-      Button* pick = MenuButton(m.card, "Gift" + std::to_string(i + 1), kTimedGifts[i], {0.5f, 0.5f},
-                                {float(i - gifts / 2) * 330.0f, 10}, {300, 160}, {0.5f, 0.5f});
-      if (Transform* label = pick->transform()->Find("Text")) label->gameObject()->GetComponent<Text>()->fontSize = 38;
+      Button* pick =
+          MenuButton(m.card, "Gift" + std::to_string(i + 1), kTimedGifts[i], {0.5f, 0.5f},
+                     {float(i - gifts / 2) * 330.0f, 10}, {300, 160}, {0.5f, 0.5f});
+      if (Transform* label = pick->transform()->Find("Text"))
+        label->gameObject()->GetComponent<Text>()->fontSize = 38;
       pick->onClick.AddListener(timed, &rewards::TimedRewards::ClaimPrize, i);
       pick->onClick.AddListener(director, &RewardsPanelsDirector::AfterTimedPick);
       timed->claimButtons.push_back(pick);
       director->timedPicks.push_back(pick);
     }
     timed->timerText = Label(m.card, "Timer", "", 36, {0, -120}, {1000, 50}, kDim);
-    Button* close = MenuButton(m.card, "CloseButton", "Close", {0.5f, 0.0f}, {0, 40}, {340, 90}, {0.5f, 0.0f});
+    Button* close =
+        MenuButton(m.card, "CloseButton", "Close", {0.5f, 0.0f}, {0, 40}, {340, 90}, {0.5f, 0.0f});
     close->isBack = true;
     close->onClick.AddListener(director, &RewardsPanelsDirector::CloseTimed);
     m.scope->defaultFocus = close;

@@ -55,7 +55,8 @@ Button* DemoButton(Transform* parent, const char* name, const char* label, Vecto
 }
 
 Text* CoinLabel(Transform* parent, const char* name, Vector2 anchor, Vector2 at) {
-  Text* t = UiFactory::CreateText(parent, name, std::to_string(game::stored::UserCoins.Get()), 44, {360, 70});
+  Text* t = UiFactory::CreateText(parent, name, std::to_string(game::stored::UserCoins.Get()), 44,
+                                  {360, 70});
   t->alignment = TextAnchor::MiddleLeft;
   t->color = kAccent;
   t->fontStyle = FontStyle::Bold;

@@ -60,7 +60,9 @@ class Turntable final : public engine::Behaviour {
   float degreesPerSecond = 6.0f;
 
  protected:
-  void Update() override { transform()->Rotate(Vector3(0, degreesPerSecond * engine::Time::deltaTime(), 0)); }
+  void Update() override {
+    transform()->Rotate(Vector3(0, degreesPerSecond * engine::Time::deltaTime(), 0));
+  }
 };
 
 GameObject* Part(const char* name, GameObject* parent, const Vector3& at = Vector3::zero) {
@@ -70,7 +72,8 @@ GameObject* Part(const char* name, GameObject* parent, const Vector3& at = Vecto
   return o;
 }
 
-void Draw(GameObject* o, std::shared_ptr<engine::Mesh> mesh, std::vector<std::shared_ptr<engine::Material>> materials) {
+void Draw(GameObject* o, std::shared_ptr<engine::Mesh> mesh,
+          std::vector<std::shared_ptr<engine::Material>> materials) {
   o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
   o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
 }
@@ -104,13 +107,14 @@ void BuildStudio(GameObject* root) {
     MeshBuilder b(5);
     constexpr int kSegments = 48;
     for (int i = 0; i < kSegments; ++i) {
-      const float a0 = 2 * Mathf::PI * float(i) / kSegments, a1 = 2 * Mathf::PI * float(i + 1) / kSegments;
+      const float a0 = 2 * Mathf::PI * float(i) / kSegments,
+                  a1 = 2 * Mathf::PI * float(i + 1) / kSegments;
       const Vector3 p0(std::sin(a0) * kWallRadius, 0, std::cos(a0) * kWallRadius);
       const Vector3 p1(std::sin(a1) * kWallRadius, 0, std::cos(a1) * kWallRadius);
       const Vector3 inward = -(p0 + p1).normalized();
       for (int k = 0; k < 5; ++k)
-        b.QuadFacing(p0 + Vector3::up * bands[k].from, p0 + Vector3::up * bands[k].to, p1 + Vector3::up * bands[k].to,
-                     p1 + Vector3::up * bands[k].from, inward, k);
+        b.QuadFacing(p0 + Vector3::up * bands[k].from, p0 + Vector3::up * bands[k].to,
+                     p1 + Vector3::up * bands[k].to, p1 + Vector3::up * bands[k].from, inward, k);
     }
     Draw(Part("Backdrop", root), b.MakeMesh("ShowroomWall"),
          {engine::Material::Create("Standard", Color(0.07f, 0.08f, 0.10f)),
@@ -123,8 +127,8 @@ void BuildStudio(GameObject* root) {
     // A soft pool of light on the floor around the turntable.
     MeshBuilder b(1);
     const float r = kTurntableRadius * 2.2f;
-    b.QuadFacing({-r, 0.01f, -r}, {-r, 0.01f, r}, {r, 0.01f, r}, {r, 0.01f, -r}, Vector3::up, 0, {0, 0}, {0, 1}, {1, 1},
-                 {1, 0});
+    b.QuadFacing({-r, 0.01f, -r}, {-r, 0.01f, r}, {r, 0.01f, r}, {r, 0.01f, -r}, Vector3::up, 0,
+                 {0, 0}, {0, 1}, {1, 1}, {1, 0});
     auto glow = engine::Material::Create("Transparent/Diffuse", Color(1.0f, 0.93f, 0.80f, 0.22f));
     glow->SetMainTexture(engine::Texture2D::SoftDot());
     Draw(Part("LightPool", root), b.MakeMesh("ShowroomLightPool"), {glow});
@@ -159,7 +163,8 @@ float LowestPoint(const GameObject* root) {
   for (engine::MeshFilter* f : root->GetComponentsInChildren<engine::MeshFilter>(true)) {
     if (!f->sharedMesh || !f->gameObject()->activeInHierarchy()) continue;
     const engine::Matrix4x4 m = toRoot * f->transform()->localToWorldMatrix();
-    for (const Vector3& v : f->sharedMesh->vertices()) lowest = std::min(lowest, m.MultiplyPoint(v).y);
+    for (const Vector3& v : f->sharedMesh->vertices())
+      lowest = std::min(lowest, m.MultiplyPoint(v).y);
   }
   return lowest < 1e8f ? lowest : 0.0f;
 }
@@ -178,7 +183,8 @@ GameObject* CopyLooks(const GameObject* from, GameObject* parent) {
   to->transform()->SetLocalScale(t->localScale());
   const auto* filter = from->GetComponent<engine::MeshFilter>();
   const auto* renderer = from->GetComponent<engine::MeshRenderer>();
-  if (filter && renderer && filter->sharedMesh && renderer->enabled() && !from->GetComponent<LampGlow>())
+  if (filter && renderer && filter->sharedMesh && renderer->enabled() &&
+      !from->GetComponent<LampGlow>())
     Draw(to, filter->sharedMesh, renderer->sharedMaterials);
   for (int i = 0; i < t->childCount(); ++i) CopyLooks(t->GetChild(i)->gameObject(), to);
   to->SetActive(from->activeSelf());
@@ -191,7 +197,8 @@ GameObject* BuildShowCar(const std::string& name, GameObject* table) {
   GameObject* car = nullptr;
   if (!original) {
     // The showroom keeps its order: an empty stand in the missing car's place.
-    engine::Log::Error("The showroom car " + name + " is missing (no \"" + kVehicleFolder + name + "\")");
+    engine::Log::Error("The showroom car " + name + " is missing (no \"" + kVehicleFolder + name +
+                       "\")");
     car = Part(name.c_str(), table);
   } else {
     car = CopyLooks(original, table);
@@ -239,13 +246,15 @@ GameObject* BuildCamera(GameObject* root, GameObject* target) {
 // A clear full-screen surface under the interface's buttons: drags on it
 // turn the camera.
 void BuildDragSurface(engine::GameObject* parent, GameObject* camera) {
-  engine::Image* surface = engine::UiFactory::CreateImage(parent->transform(), "DragSurface", {0, 0}, Color::clear);
+  engine::Image* surface =
+      engine::UiFactory::CreateImage(parent->transform(), "DragSurface", {0, 0}, Color::clear);
   engine::RectTransform* rect = surface->rectTransform();
   rect->SetAnchors({0, 0}, {1, 1});
   rect->sizeDelta = {0, 0};
   rect->anchoredPosition = {0, 0};
   surface->transform()->SetAsFirstSibling();
-  surface->gameObject()->AddComponent<game::UI_Drag1>()->Cam = camera->GetComponent<game::garageOrbit1>();
+  surface->gameObject()->AddComponent<game::UI_Drag1>()->Cam =
+      camera->GetComponent<game::garageOrbit1>();
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ void DailyRewards::Start() { CalculateRewards(); }
 
 void DailyRewards::Update() {
   // The wait runs out while the panel is open.
-  if (availableReward_ == 0 && RewardsClock::Now() >= nextRewardAt_) CalculateRewards();
-  else RefreshPanel();
+  if (availableReward_ == 0 && RewardsClock::Now() >= nextRewardAt_)
+    CalculateRewards();
+  else
+    RefreshPanel();
 }
 
 void DailyRewards::CalculateRewards() {
@@ -61,7 +63,9 @@ void DailyRewards::CalculateRewards() {
                            "\") cannot be read; the next reward can be claimed now");
       warnedBadTime_ = true;
     }
-    availableReward_ = Prefs::HasKey(lastRewardTimeKey) ? Prefs::GetInt(lastRewardKey) % int(rewards.size()) + 1 : 1;
+    availableReward_ = Prefs::HasKey(lastRewardTimeKey)
+                           ? Prefs::GetInt(lastRewardKey) % int(rewards.size()) + 1
+                           : 1;
     if (availableReward_ < 1) availableReward_ = 1;
     RefreshPanel();
     return;
@@ -113,14 +117,17 @@ void DailyRewards::ClaimPrize(int n) {
 void DailyRewards::RefreshPanel() {
   if (claimButton) claimButton->interactable = availableReward_ > 0;
   if (timerText)
-    timerText->text = availableReward_ > 0 ? "Day " + std::to_string(availableReward_) + " reward ready!"
-                                           : "Next reward in " + RewardsClock::Countdown(secondsToNextReward());
+    timerText->text = availableReward_ > 0
+                          ? "Day " + std::to_string(availableReward_) + " reward ready!"
+                          : "Next reward in " + RewardsClock::Countdown(secondsToNextReward());
   // The slots up to the last reward claimed are done, the claimable one lights.
   const int done = availableReward_ > 0 ? availableReward_ - 1 : Prefs::GetInt(lastRewardKey);
   for (size_t i = 0; i < rewardSlots.size(); ++i) {
     if (!rewardSlots[i]) continue;
     const int number = int(i) + 1;
-    rewardSlots[i]->color = number == availableReward_ ? readyColor : number <= done ? claimedColor : waitingColor;
+    rewardSlots[i]->color = number == availableReward_ ? readyColor
+                            : number <= done           ? claimedColor
+                                                       : waitingColor;
   }
 }
 

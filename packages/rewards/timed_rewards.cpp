@@ -40,7 +40,8 @@ void TimedRewards::ClaimPrize(int index) {
     return;
   }
   if (!ready()) {
-    engine::Log::Error("The timed reward is not ready yet: " + RewardsClock::Countdown(secondsToReady()) + " to wait");
+    engine::Log::Error("The timed reward is not ready yet: " +
+                       RewardsClock::Countdown(secondsToReady()) + " to wait");
     return;
   }
   Prefs::SetString(timeKey, RewardsClock::Format(RewardsClock::Now()));
@@ -52,7 +53,8 @@ void TimedRewards::RefreshPanel() {
   const std::int64_t left = secondsToReady();
   for (size_t i = 0; i < claimButtons.size(); ++i)
     if (claimButtons[i]) claimButtons[i]->interactable = left == 0 && GetReward(int(i));
-  if (timerText) timerText->text = left == 0 ? "Pick one now!" : "Next pick in " + RewardsClock::Countdown(left);
+  if (timerText)
+    timerText->text = left == 0 ? "Pick one now!" : "Next pick in " + RewardsClock::Countdown(left);
 }
 
 }  // namespace rewards

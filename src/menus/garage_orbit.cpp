@@ -72,7 +72,8 @@ void PinchZoom::Measure() {
   // A finger on a collider (a button of the world) is not pinching: the last
   // amount stands.
   if (!RayIsFree(nGuiCam.get(), a.position) || !RayIsFree(nGuiCam.get(), b.position)) return;
-  const float before = ((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).magnitude();
+  const float before =
+      ((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).magnitude();
   const float now = (a.position - b.position).magnitude();
   touchWhell = before - now;
 }
@@ -88,7 +89,9 @@ void garageOrbit1::OnDrag(engine::PointerEventData& data) {
 
 void garageOrbit1::Resetposition() { rotationXAxis = rotationYAxis = 0.0f; }
 
-bool garageOrbit1::isValidTouch(const engine::Touch& touch) const { return RayIsFree(nGuiCam.get(), touch.position); }
+bool garageOrbit1::isValidTouch(const engine::Touch& touch) const {
+  return RayIsFree(nGuiCam.get(), touch.position);
+}
 
 void garageOrbit1::mobInput() {
   for (int i = 0; i < Input::touchCount(); ++i) {

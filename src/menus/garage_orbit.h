@@ -116,7 +116,9 @@ class garageOrbit1 final : public engine::Behaviour, public engine::IDragHandler
 
 // A full-screen interface surface under the garage's buttons: dragging it
 // turns the camera.
-class UI_Drag1 final : public engine::Behaviour, public engine::IDragHandler, public engine::IEndDragHandler {
+class UI_Drag1 final : public engine::Behaviour,
+                       public engine::IDragHandler,
+                       public engine::IEndDragHandler {
  public:
   UI_Drag1() = default;
   UI_Drag1(const UI_Drag1&) = default;

@@ -20,15 +20,18 @@ rewards::DailyRewards* IntegrationDailyRewards::Source() {
 void IntegrationDailyRewards::OnEnable() {
   rewards::DailyRewards* source = Source();
   if (!source) {
-    engine::Log::Error("IntegrationDailyRewards on " + name() + " has no daily rewards to listen to");
+    engine::Log::Error("IntegrationDailyRewards on " + name() +
+                       " has no daily rewards to listen to");
     return;
   }
-  listener_ = source->onClaimPrize.AddListener(this, &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
+  listener_ =
+      source->onClaimPrize.AddListener(this, &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
   subscribed_ = source;
 }
 
 void IntegrationDailyRewards::OnDisable() {
-  if (rewards::DailyRewards* source = subscribed_.get()) source->onClaimPrize.RemoveListener(listener_);
+  if (rewards::DailyRewards* source = subscribed_.get())
+    source->onClaimPrize.RemoveListener(listener_);
   subscribed_ = nullptr;
   listener_ = 0;
 }

@@ -17,15 +17,18 @@ rewards::TimedRewards* IntegrationTimedRewards::Source() {
 void IntegrationTimedRewards::OnEnable() {
   rewards::TimedRewards* source = Source();
   if (!source) {
-    engine::Log::Error("IntegrationTimedRewards on " + name() + " has no timed rewards to listen to");
+    engine::Log::Error("IntegrationTimedRewards on " + name() +
+                       " has no timed rewards to listen to");
     return;
   }
-  listener_ = source->onClaimPrize.AddListener(this, &IntegrationTimedRewards::OnClaimPrizeTimedRewards);
+  listener_ =
+      source->onClaimPrize.AddListener(this, &IntegrationTimedRewards::OnClaimPrizeTimedRewards);
   subscribed_ = source;
 }
 
 void IntegrationTimedRewards::OnDisable() {
-  if (rewards::TimedRewards* source = subscribed_.get()) source->onClaimPrize.RemoveListener(listener_);
+  if (rewards::TimedRewards* source = subscribed_.get())
+    source->onClaimPrize.RemoveListener(listener_);
   subscribed_ = nullptr;
   listener_ = 0;
 }

@@ -32,7 +32,8 @@ std::string PictureName() {
 ShareMenu::ShareMenu() : shareText(kSlogan), gameLink(kDownloadLine) {
   const std::string& link = BuildSettings::Get().web.storeLink;
   // A build without its store link still shares the slogan.
-  if (link.empty()) engine::Log::Warning("The build settings name no store link; the shared text has none");
+  if (link.empty())
+    engine::Log::Warning("The build settings name no store link; the shared text has none");
   gameLink += link;
 }
 
@@ -45,7 +46,8 @@ engine::Routine ShareMenu::ShareScreenshot() {
   isProcessing_ = true;
   co_await engine::WaitForEndOfFrame();
   // Where a picture of the screen would go; none is taken, the text is shared.
-  const std::filesystem::path path = std::filesystem::path(engine::Application::persistentDataPath()) / PictureName();
+  const std::filesystem::path path =
+      std::filesystem::path(engine::Application::persistentDataPath()) / PictureName();
   engine::Log::Info(path.string());
   if (engine::Platform::hasShareSheet()) {
     engine::Platform::ShareText(SharedText());

@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
 #include "tests/support/virtual_display.h"
@@ -35,7 +34,8 @@ std::string ReadFile(const fs::path& path) {
 double Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b) {
   if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 0;
   double sum = 0;
-  for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::fabs(double(a.rgba[i]) - double(b.rgba[i]));
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    sum += std::fabs(double(a.rgba[i]) - double(b.rgba[i]));
   return sum / double(a.rgba.size());
 }
 
@@ -84,11 +84,12 @@ TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKey
   }
   // The leak checker stays out of the game's run: Mesa and D-Bus keep a few
   // blocks for the process that are not ours.
-  const std::string command = "env DISPLAY=" + display.name() + " ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
-                              (dir / "state").string() + " " + game.string() + " --data-dir " +
-                              (dir / "data").string() + " --scene ShowroomDemo --script " +
-                              (dir / "showroom.jsonl").string() + " > " + (dir / "out.txt").string() + " 2> " +
-                              (dir / "err.txt").string();
+  const std::string command =
+      "env DISPLAY=" + display.name() +
+      " ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" + (dir / "state").string() + " " +
+      game.string() + " --data-dir " + (dir / "data").string() + " --scene ShowroomDemo --script " +
+      (dir / "showroom.jsonl").string() + " > " + (dir / "out.txt").string() + " 2> " +
+      (dir / "err.txt").string();
   const int status = std::system(command.c_str());
   const std::string err = ReadFile(dir / "err.txt");
   std::vector<Json> probes;
@@ -114,7 +115,8 @@ TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKey
 
   // Each picture was saved at the window's size, and each car looks different.
   std::vector<engine::PixelBuffer> cars;
-  for (const char* name : {"1-comet.png", "2-falcon.png", "3-viper.png", "4-claimed.png", "5-shared.png"}) {
+  for (const char* name :
+       {"1-comet.png", "2-falcon.png", "3-viper.png", "4-claimed.png", "5-shared.png"}) {
     engine::PixelBuffer image = engine::ScreenCapture::LoadPng(shots / name);
     ASSERT_EQ(image.width, 1280) << name;
     ASSERT_EQ(image.height, 720) << name;

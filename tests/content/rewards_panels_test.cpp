@@ -92,7 +92,8 @@ class RewardsPanelsTest : public testsupport::EngineTest {
 TEST_F(RewardsPanelsTest, EachDayPaysItsRecordAndTheDaysCoinsAndAfterTheFifthDayTheFifthDaysCoins) {
   struct Day {
     int record, dayCoins;
-  } days[] = {{100, 500}, {150, 1000}, {200, 1700}, {300, 2500}, {400, 3000}, {500, 3000}, {1000, 3000}};
+  } days[] = {{100, 500},  {150, 1000}, {200, 1700}, {300, 2500},
+              {400, 3000}, {500, 3000}, {1000, 3000}};
   int wallet = 0;
   for (const Day& d : days) {
     SCOPED_TRACE(stored::DailyRewardDay.Get());

@@ -118,7 +118,8 @@ TEST_F(ShowroomStageTest, AShownCarStandsOnTheTurntableWhichTurnsItSlowly) {
     car->SetActive(true);
     RunFrames(1, kFrame);
     float lowest = 1e9f;
-    for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>()) lowest = std::min(lowest, r->bounds().min().y);
+    for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>())
+      lowest = std::min(lowest, r->bounds().min().y);
     // The turntable's top is 0.16 m up; the tyres touch it.
     EXPECT_NEAR(lowest, 0.16f, 0.02f);
     const engine::Vector3 nose = car->transform()->forward();
@@ -158,7 +159,8 @@ TEST_F(ShowroomStageTest, DraggingTheSurfaceTurnsTheCameraButAButtonOnTopStillTa
   GameObject* surface = canvas->transform()->GetChild(0)->gameObject();
   EXPECT_EQ(surface->name, "DragSurface");
   // A button added later, in the top-left corner.
-  engine::Button* button = engine::UiFactory::CreateButton(canvas->transform(), "Later", "Later", {200, 100});
+  engine::Button* button =
+      engine::UiFactory::CreateButton(canvas->transform(), "Later", "Later", {200, 100});
   auto* rt = button->GetComponent<engine::RectTransform>();
   rt->SetAnchors({0, 1}, {0, 1});
   rt->pivot = {0, 1};

@@ -49,7 +49,8 @@ class RewardsTimingTest : public testsupport::EngineTest {
       timed = o->AddComponent<TimedRewards>();
       timed->rewards = {{"coins", 50}, {"nitro", 1}};
       for (const char* name : {"PickA", "PickB"})
-        timed->claimButtons.push_back(engine::GameObject::Create(name)->AddComponent<engine::Button>());
+        timed->claimButtons.push_back(
+            engine::GameObject::Create(name)->AddComponent<engine::Button>());
       timed->timerText = engine::GameObject::Create("TimedTimer")->AddComponent<engine::Text>();
       timed->onClaimPrize.AddListener([this](int i) { timedClaims += std::to_string(i); });
     });
@@ -96,8 +97,8 @@ TEST_F(RewardsTimingTest, AwayForTwoDaysOrMoreTheListStartsOverAndAfterItsEndItD
     std::int64_t away;
     int lastClaimed, expected;
   } cases[] = {
-      {23 * kHour, 3, 0}, {kDay, 3, 4}, {2 * kDay - 1, 3, 4}, {2 * kDay, 3, 1}, {9 * kDay, 3, 1},
-      {kDay, 7, 1},  // the list is seven long
+      {23 * kHour, 3, 0}, {kDay, 3, 4},     {2 * kDay - 1, 3, 4},
+      {2 * kDay, 3, 1},   {9 * kDay, 3, 1}, {kDay, 7, 1},  // the list is seven long
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.away << " after " << c.lastClaimed);
@@ -188,7 +189,8 @@ TEST(RewardsClockTest, WaitsShowAsHoursMinutesAndSecondsAndStoredTimesReadBack) 
   struct Wait {
     std::int64_t seconds;
     const char* shown;
-  } waits[] = {{0, "00:00:00"}, {-5, "00:00:00"}, {59, "00:00:59"}, {3661, "01:01:01"}, {90000, "25:00:00"}};
+  } waits[] = {
+      {0, "00:00:00"}, {-5, "00:00:00"}, {59, "00:00:59"}, {3661, "01:01:01"}, {90000, "25:00:00"}};
   for (const Wait& w : waits) EXPECT_EQ(RewardsClock::Countdown(w.seconds), w.shown) << w.seconds;
 
   EXPECT_EQ(RewardsClock::Parse(RewardsClock::Format(kStart)), kStart);

@@ -74,9 +74,9 @@ TEST(GarageOrbitClampTest, ClampAngleWrapsOneTurnThenClamps) {
   struct Case {
     float angle, min, max, expected;
   } cases[] = {
-      {30, -20, 80, 30},     {90, -20, 80, 80},     {-45, -20, 80, -20},
-      {-370, -20, 80, -10},  {370, -20, 80, 10},    {-400, -360, 360, -40},
-      {725, -720, 720, 365},  // only one turn is taken off
+      {30, -20, 80, 30},  {90, -20, 80, 80},      {-45, -20, 80, -20},   {-370, -20, 80, -10},
+      {370, -20, 80, 10}, {-400, -360, 360, -40}, {725, -720, 720, 365},  // only one turn is taken
+                                                                          // off
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -90,8 +90,8 @@ TEST_F(GarageOrbitTest, APinchOfTenPixelsMovesTheTargetHalfAMetreWithinItsLimits
     float closer;  // pixels the fingers come together (negative: spread)
     float expected;
   } cases[] = {
-      {13.0f, 10.0f, 12.5f}, {13.0f, -10.0f, 13.5f}, {0.7f, 10.0f, 0.5f}, {14.8f, -10.0f, 15.0f},
-      {5.0f, 40.0f, 3.0f},
+      {13.0f, 10.0f, 12.5f},  {13.0f, -10.0f, 13.5f}, {0.7f, 10.0f, 0.5f},
+      {14.8f, -10.0f, 15.0f}, {5.0f, 40.0f, 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " " << c.closer);
@@ -200,8 +200,9 @@ TEST_F(GarageOrbitTest, TheCameraSettlesAtTheStoredDistanceOrThirteenWithoutOne)
     EXPECT_NEAR(orbit->transform()->localPosition().magnitude(), c.expected, 0.01f);
     // It looks at the pivot.
     const engine::Vector3 toPivot = -orbit->transform()->localPosition().normalized();
-    EXPECT_NEAR(engine::Vector3::Dot(orbit->transform()->localRotation() * engine::Vector3::forward, toPivot), 1.0f,
-                1e-4f);
+    EXPECT_NEAR(engine::Vector3::Dot(orbit->transform()->localRotation() * engine::Vector3::forward,
+                                     toPivot),
+                1.0f, 1e-4f);
   }
 }
 
@@ -210,8 +211,10 @@ TEST_F(GarageOrbitTest, TheOrbitHoldsStillWithoutATargetOrWhenSwitchedOff) {
   RunFrames(30, kFrame);
   for (bool targetless : {true, false}) {
     SCOPED_TRACE(targetless);
-    if (targetless) orbit->target = nullptr;
-    else orbit->enorbit = false;
+    if (targetless)
+      orbit->target = nullptr;
+    else
+      orbit->enorbit = false;
     const engine::Vector3 before = orbit->transform()->localPosition();
     orbit->SetSpin(10.0f, 10.0f);
     RunFrames(10, kFrame);

@@ -50,8 +50,9 @@ class ShareMenuTest : public testsupport::EngineTest {
 TEST_F(ShareMenuTest, TheTextStartsWithABlankAndRunsOnIntoTheDownloadLineWithTheStoreLink) {
   const std::string link = game::BuildSettings::Get().web.storeLink;
   ASSERT_FALSE(link.empty());
-  EXPECT_EQ(share->SharedText(),
-            " Unique Racing Fun Beyond The ExpectationsDownload the game on play store at \n" + link);
+  EXPECT_EQ(
+      share->SharedText(),
+      " Unique Racing Fun Beyond The ExpectationsDownload the game on play store at \n" + link);
   // The store link accessor is the screens' own; the share does not read it.
   share->SetAppLinkURL("https://elsewhere.example/");
   EXPECT_EQ(share->AppLinkURL(), "https://elsewhere.example/");
