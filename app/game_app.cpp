@@ -129,6 +129,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   const std::string dataDir =
       o.dataDir.empty() ? engine::DefaultPrefsDirectory().string() : o.dataDir;
+  engine::Application::SetPersistentDataPath(dataDir);
   // The window (a null one when headless), renderer, interface and sound.
   engine::WindowSettings windowSettings;
   windowSettings.fullscreen = o.fullscreen;

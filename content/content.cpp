@@ -5,6 +5,7 @@
 #include "content/scenes/menu_placeholder_scene.h"
 #include "content/scenes/widget_demo_scene.h"
 #include "content/scenes/race_scene.h"
+#include "content/scenes/showroom_demo_scene.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/core/scene.h"
@@ -23,6 +24,8 @@ void RegisterAll() {
   // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
   for (const TrackDefinition& track : Tracks())
     engine::SceneManager::Register(track.scene, [&track](engine::Scene& s) { BuildRaceScene(track, s); });
+  // The showroom stage and the reward panels on their own, to look at.
+  engine::SceneManager::Register(kShowroomDemoSceneName, BuildShowroomDemoScene);
 
   // The vehicles under "PlayerVehicles/", the racers' names, and the AI driver
   // a racer gets when it is handed to the computer.

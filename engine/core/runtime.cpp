@@ -497,4 +497,14 @@ bool Application::isQuitting() {
   return rt && rt->quitRequested();
 }
 
+namespace {
+std::string& PersistentDataPath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+const std::string& Application::persistentDataPath() { return PersistentDataPath(); }
+void Application::SetPersistentDataPath(std::string path) { PersistentDataPath() = std::move(path); }
+
 }  // namespace engine

@@ -177,6 +177,10 @@ class Application {
  public:
   static void Quit(int exitCode = 0);
   static bool isQuitting();
+  // The folder the game keeps its own files in (the stored preferences' data
+  // folder); empty until the app names it.
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
 };
 
 }  // namespace engine

@@ -15,6 +15,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 
+#if defined(__ANDROID__)
+#include <SDL.h>
+#include <jni.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -146,6 +151,48 @@ void Platform::SetClipboardText(const std::string& text) {
   if (Window* w = Window::Current()) w->SetClipboardText(text);
   else S().clipboard = text;
 }
+
+#if defined(__ANDROID__)
+bool Platform::hasShareSheet() { return true; }
+
+bool Platform::ShareText(const std::string& text) {
+  // new Intent(ACTION_SEND).putExtra(EXTRA_TEXT, text).setType("text/plain"),
+  // started from the game's activity, which opens the system's share sheet.
+  auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+  auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+  if (!env || !activity) {
+    Log::Error("The share sheet could not be reached");
+    return false;
+  }
+  jclass intentClass = env->FindClass("android/content/Intent");
+  jfieldID actionSend = env->GetStaticFieldID(intentClass, "ACTION_SEND", "Ljava/lang/String;");
+  jfieldID extraText = env->GetStaticFieldID(intentClass, "EXTRA_TEXT", "Ljava/lang/String;");
+  jobject action = env->GetStaticObjectField(intentClass, actionSend);
+  jobject extra = env->GetStaticObjectField(intentClass, extraText);
+  jobject intent = env->NewObject(intentClass, env->GetMethodID(intentClass, "<init>", "(Ljava/lang/String;)V"), action);
+  jstring body = env->NewStringUTF(text.c_str());
+  jstring type = env->NewStringUTF("text/plain");
+  env->CallObjectMethod(intent,
+                        env->GetMethodID(intentClass, "putExtra", "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;"),
+                        extra, body);
+  env->CallObjectMethod(intent, env->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;"), type);
+  jclass activityClass = env->GetObjectClass(activity);
+  env->CallVoidMethod(activity, env->GetMethodID(activityClass, "startActivity", "(Landroid/content/Intent;)V"), intent);
+  const bool failed = env->ExceptionCheck();
+  if (failed) env->ExceptionClear();
+  for (jobject local : {jobject(activityClass), jobject(type), jobject(body), intent, extra, action, jobject(intentClass), activity})
+    env->DeleteLocalRef(local);
+  if (failed) Log::Error("The share sheet did not open");
+  return !failed;
+}
+#else
+bool Platform::hasShareSheet() { return false; }
+
+bool Platform::ShareText(const std::string&) {
+  Log::Warning("This device has no share sheet");
+  return false;
+}
+#endif
 
 bool Platform::hasFocus() { return !Window::Current() || Window::Current()->focused(); }
 

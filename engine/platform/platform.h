@@ -1,6 +1,6 @@
 // What the game asks of the device besides drawing, sound and input: opening a
 // web address in the player's browser, whether a network is reachable, the
-// clipboard and the window's focus.
+// clipboard, the share sheet and the window's focus.
 #pragma once
 
 #include <optional>
@@ -54,6 +54,13 @@ class Platform {
   // The clipboard (the window's; a private one without a window).
   static std::string clipboardText();
   static void SetClipboardText(const std::string& text);
+
+  // True where the system has a share sheet for text (Android's send intent);
+  // false on the desktop.
+  static bool hasShareSheet();
+  // Hands `text` to the system's share sheet (a send intent of type
+  // text/plain). Returns false, with a log line, where there is none.
+  static bool ShareText(const std::string& text);
 
   // True while the game's window has the keyboard focus (always without one).
   static bool hasFocus();
