@@ -107,8 +107,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       bool on = false;
       if (!flag(on)) return r;
       o.fullscreen = name == "--fullscreen";
+      o.displayGiven = true;
     } else if (name == "--vsync") {
       if (!takeValue(o.vsync)) return r;
+      o.vsyncGiven = true;
       if (o.vsync != "off" && o.vsync != "on" && o.vsync != "adaptive") {
         r.error = "--vsync is off, on or adaptive, not '" + o.vsync + "'";
         return r;

@@ -1,0 +1,229 @@
+// The main menu's layout: the game's name, the coin wallet in the top
+// corner, the main card with Play, and the cards it opens.
+#include "content/scenes/main_menu_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/menu_style.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_factory.h"
+#include "src/menus/checkinternet.h"
+#include "src/menus/main_menu_manager.h"
+#include "src/menus/menu_music.h"
+#include "src/menus/settings_panel.h"
+#include "src/menus/stored_keys.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+using namespace content::menu;
+using game::MainMenuManager;
+
+// The cross-promoted games, in the order of the build's four store pages.
+const char* const kOtherGames[MainMenuManager::kCrossPromotionCount] = {"Rally Cross", "Truck Hill", "Moto Sprint",
+                                                                       "City Taxi"};
+
+// The coin wallet: a rounded badge with a gold disc and the number.
+Text* CoinBadge(Transform* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 pivot) {
+  Image* badge = UiFactory::CreateImage(parent, name + "Badge", Vector2(300, 84), kCard);
+  badge->sprite = Sprite::RoundedRect();
+  badge->type = Image::Type::Sliced;
+  badge->raycastTarget = false;
+  Place(badge, anchor, at, Vector2(300, 84), pivot);
+  Image* coin = UiFactory::CreateImage(badge->transform(), "Coin", Vector2(52, 52), Color(1.0f, 0.80f, 0.20f, 1.0f));
+  coin->sprite = Sprite::Circle();
+  coin->raycastTarget = false;
+  Place(coin, Vector2(0, 0.5f), Vector2(46, 0), Vector2(52, 52));
+  Text* text = UiFactory::CreateText(badge->transform(), name, "0", 44, Vector2(200, 70));
+  text->alignment = TextAnchor::MiddleRight;
+  text->fontStyle = FontStyle::Bold;
+  Place(text, Vector2(1, 0.5f), Vector2(-24, 0), Vector2(200, 70), Vector2(1, 0.5f));
+  return text;
+}
+
+// A full-screen button that takes the pad's B and Escape on a screen without
+// a back button of its own, so they do not reach the main panel under it.
+void SwallowBack(Transform* parent) {
+  Button* b = UiFactory::CreateButton(parent, "BackCatcher", "", Vector2(10, 10));
+  b->focusMode = FocusMode::None;
+  b->isBack = true;
+  if (Image* image = b->GetComponent<Image>()) {
+    image->color = Color::clear;
+    image->raycastTarget = false;
+  }
+}
+
+Screen MainPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "MainPanel", Vector2(620, 640), Color::clear, Vector2(0, -110));
+  const std::string name = game::stored::PlayerName.Get();
+  Label(s.card, "Greeting", name.empty() ? "Ready to race?" : "Welcome, " + name, 40, Vector2(0, 255),
+        Vector2(560, 60), kDim);
+  Button* play = MenuButton(s.card, "PlayButton", "Play", Vector2(0, 150), Vector2(500, 110), true);
+  play->onClick.AddListener(menu, &MainMenuManager::PlayBtn);
+  Button* settings = MenuButton(s.card, "SettingsButton", "Settings", Vector2(0, 30), Vector2(500, 86));
+  settings->onClick.AddListener(menu, &MainMenuManager::SettingBtn);
+  Button* more = MenuButton(s.card, "MoreGamesButton", "More games", Vector2(0, -70), Vector2(500, 86));
+  more->onClick.AddListener(menu, &MainMenuManager::MoreGamesBtn1);
+  Button* rate = MenuButton(s.card, "RateButton", "Rate us", Vector2(-127, -170), Vector2(246, 86));
+  rate->onClick.AddListener(menu, &MainMenuManager::RateUsBtn);
+  Button* privacy = MenuButton(s.card, "PrivacyButton", "Privacy", Vector2(127, -170), Vector2(246, 86));
+  privacy->onClick.AddListener(menu, &MainMenuManager::PrivacyPlocyBtn);
+  Button* exit = MenuButton(s.card, "ExitButton", "Exit", Vector2(0, -270), Vector2(500, 76));
+  exit->onClick.AddListener(menu, &MainMenuManager::PowerOffBtn);
+  // Back on the main menu asks before leaving; it never quits by itself.
+  exit->isBack = true;
+  s.scope->defaultFocus = play;
+
+  // Beside the card: a video for coins, hidden when offline.
+  Image* offer = UiFactory::CreateImage(s.root->transform(), "VideoOffer", Vector2(420, 250), kCard);
+  offer->sprite = Sprite::RoundedRect();
+  offer->type = Image::Type::Sliced;
+  Place(offer, Vector2(0.5f, 0.5f), Vector2(600, -110), Vector2(420, 250));
+  offer->gameObject()->AddComponent<game::Checkinternet>();
+  Label(offer->transform(), "OfferText", "Free coins", 40, Vector2(0, 70), Vector2(380, 60), Color::white, true);
+  Button* video = MenuButton(offer->transform(), "VideoButton", "Watch +200", Vector2(0, -40), Vector2(340, 90));
+  video->onClick.AddListener(menu, &MainMenuManager::Rewardedvideoadd);
+  return s;
+}
+
+// The settings: sound and driving on the left, display and pad on the right.
+Screen SettingsPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "SettingsPanel", Vector2(1560, 800), Color(0, 0, 0, 0.35f), Vector2(0, -90));
+  Transform* c = s.card;
+  Label(c, "Heading", "Settings", 56, Vector2(0, 330), Vector2(1000, 80), Color::white, true);
+  auto* panel = s.root->AddComponent<game::SettingsPanel>();
+  menu->settingText = Label(c, "Note", "Changes apply at once and are kept.", 30, Vector2(0, 265), Vector2(1200, 50),
+                            kDim);
+
+  constexpr float kLeft = -720, kLeftWidget = -290, kRight = 60, kRightWidget = 470;
+  const float rows[] = {170, 70, -30, -130, -230};
+  Label(c, "SoundHeading", "SOUND AND DRIVING", 30, Vector2(-420, 225), Vector2(600, 40), kAccent, true);
+  Label(c, "DisplayHeading", "DISPLAY AND PAD", 30, Vector2(360, 225), Vector2(600, 40), kAccent, true);
+
+  RowLabel(c, "MusicLabel", "Music volume", Vector2(kLeft, rows[0]), 400);
+  menu->musicSlider = MenuSlider(c, "MusicSlider", Vector2(kLeftWidget, rows[0]), Vector2(340, 44));
+  RowLabel(c, "AutoAccelerationLabel", "Auto accelerate", Vector2(kLeft, rows[1]), 400);
+  panel->autoAcceleration = MenuToggle(c, "AutoAccelerationToggle", Vector2(kLeftWidget, rows[1]));
+  RowLabel(c, "PauseLabel", "Pause when unfocused", Vector2(kLeft, rows[2]), 400);
+  panel->pauseOnFocusLoss = MenuToggle(c, "PauseOnFocusLossToggle", Vector2(kLeftWidget, rows[2]));
+
+  RowLabel(c, "FullscreenLabel", "Fullscreen", Vector2(kRight, rows[0]), 380);
+  panel->fullscreen = MenuToggle(c, "FullscreenToggle", Vector2(kRightWidget, rows[0]));
+  RowLabel(c, "VSyncLabel", "Vertical sync", Vector2(kRight, rows[1]), 380);
+  panel->vsync = MenuToggle(c, "VSyncToggle", Vector2(kRightWidget, rows[1]));
+  RowLabel(c, "FrameCapLabel", "Frame cap", Vector2(kRight, rows[2]), 380);
+  Button* cap = MenuButton(c, "FrameCapButton", "", Vector2(kRightWidget + 130, rows[2]), Vector2(260, 70));
+  panel->frameCap = cap;
+  panel->frameCapText = cap->GetComponentInChildren<Text>();
+  RowLabel(c, "PadSensitivityLabel", "Pad steering", Vector2(kRight, rows[3]), 380);
+  panel->padSensitivity = MenuSlider(c, "PadSensitivitySlider", Vector2(kRightWidget, rows[3]), Vector2(200, 44));
+  panel->padSensitivityText =
+      Label(c, "PadSensitivityValue", "", 32, Vector2(kRightWidget + 270, rows[3]), Vector2(110, 50), Color::white);
+  RowLabel(c, "PadDeadZoneLabel", "Stick dead zone", Vector2(kRight, rows[4]), 380);
+  panel->padDeadZone = MenuSlider(c, "PadDeadZoneSlider", Vector2(kRightWidget, rows[4]), Vector2(200, 44));
+  panel->padDeadZoneText =
+      Label(c, "PadDeadZoneValue", "", 32, Vector2(kRightWidget + 270, rows[4]), Vector2(110, 50), Color::white);
+
+  Button* back = MenuButton(c, "SettingsBack", "Back", Vector2(0, -330), Vector2(420, 86), true);
+  back->onClick.AddListener(menu, &MainMenuManager::BackFromSetting);
+  back->isBack = true;
+  s.scope->defaultFocus = menu->musicSlider.get();
+  return s;
+}
+
+Screen PrivacyPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "PrivacyPanel", Vector2(1160, 600), Color(0, 0, 0, 0.35f), Vector2(0, -90));
+  Label(s.card, "Heading", "Privacy policy", 56, Vector2(0, 220), Vector2(1000, 80), Color::white, true);
+  Text* body = Label(s.card, "Body",
+                     "Grid Rush keeps your name, coins, cars and settings on this device only. "
+                     "Ads are shown by our ad partners. The whole policy is on our web site.",
+                     36, Vector2(0, 70), Vector2(1000, 190), kDim);
+  body->horizontalOverflow = HorizontalWrapMode::Wrap;
+  Button* read = MenuButton(s.card, "ReadPolicyButton", "Open the policy", Vector2(-250, -180), Vector2(440, 96));
+  read->onClick.AddListener(menu, &MainMenuManager::ReadPrivacyPolicy);
+  Button* back = MenuButton(s.card, "PrivacyBack", "Back", Vector2(250, -180), Vector2(440, 96), true);
+  back->onClick.AddListener(menu, &MainMenuManager::PrivacyPlocyBtnBack);
+  back->isBack = true;
+  s.scope->defaultFocus = back;
+  return s;
+}
+
+Screen LoadingPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "LoadingPanel", Vector2(1160, 360), Color(0.05f, 0.06f, 0.09f, 1.0f), Vector2(0, -120));
+  Title(s.root->transform(), Vector2(0, -150));
+  Label(s.card, "Heading", "Off to the garage", 52, Vector2(0, 100), Vector2(1000, 80), Color::white, true);
+  menu->loadingBar = LoadingBar(s.card, Vector2(0, 0), Vector2(900, 36));
+  Label(s.card, "Tip", "Tip: upgrades in the garage make every car faster.", 34, Vector2(0, -100), Vector2(1000, 60),
+        kDim);
+  SwallowBack(s.root->transform());
+  return s;
+}
+
+Screen ExitPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "ExitPanel", Vector2(900, 420), Color(0, 0, 0, 0.45f), Vector2(0, -90));
+  Label(s.card, "Heading", "Leave Grid Rush?", 56, Vector2(0, 110), Vector2(820, 80), Color::white, true);
+  Label(s.card, "Body", "Your coins and cars are saved.", 36, Vector2(0, 30), Vector2(820, 60), kDim);
+  Button* yes = MenuButton(s.card, "ExitYes", "Leave", Vector2(-200, -110), Vector2(340, 96));
+  yes->onClick.AddListener(menu, &MainMenuManager::ExitBtn);
+  Button* no = MenuButton(s.card, "ExitNo", "Keep racing", Vector2(200, -110), Vector2(340, 96), true);
+  no->onClick.AddListener(menu, &MainMenuManager::BackToMainMenu);
+  no->isBack = true;
+  s.scope->defaultFocus = no;
+  return s;
+}
+
+Screen MoreGamesPanel(Transform* root, MainMenuManager* menu) {
+  Screen s = MakeScreen(root, "MoreGamesPanel", Vector2(1000, 700), Color(0, 0, 0, 0.45f), Vector2(0, -90));
+  Label(s.card, "Heading", "More games", 56, Vector2(0, 270), Vector2(900, 80), Color::white, true);
+  for (int i = 0; i < MainMenuManager::kCrossPromotionCount; ++i) {
+    const Vector2 at(i % 2 == 0 ? -215.0f : 215.0f, i < 2 ? 150.0f : 40.0f);
+    Button* game = MenuButton(s.card, std::string("OtherGame") + std::to_string(i), kOtherGames[i], at,
+                              Vector2(400, 90));
+    game->onClick.AddListener([menu, i] { menu->CustomeAds(i); });
+    menu->Customads.push_back(game->gameObject());
+  }
+  Button* all = MenuButton(s.card, "AllGamesButton", "All our games", Vector2(0, -80), Vector2(830, 90));
+  all->onClick.AddListener(menu, &MainMenuManager::MoreGamesBtn);
+  Button* back = MenuButton(s.card, "MoreGamesBack", "Back", Vector2(0, -230), Vector2(420, 90), true);
+  back->onClick.AddListener(menu, &MainMenuManager::BackToMainMenu);
+  back->isBack = true;
+  s.scope->defaultFocus = all;
+  return s;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Scene&) {
+  GameObject::Create("MenuAudio")->AddComponent<game::MenuSceneAudio>();
+  Transform* root = MakeBackdrop("MenuCanvas");
+  Title(root, Vector2(0, -50), 110);
+
+  GameObject* menuObject = GameObject::Create("MainMenu");
+  auto* menu = menuObject->AddComponent<MainMenuManager>();
+  menu->coinText.push_back(CoinBadge(root, "CoinText", Vector2(1, 1), Vector2(-36, -36), Vector2(1, 1)));
+
+  const Screen main = MainPanel(root, menu);
+  const Screen settings = SettingsPanel(root, menu);
+  const Screen privacy = PrivacyPanel(root, menu);
+  const Screen exit = ExitPanel(root, menu);
+  const Screen more = MoreGamesPanel(root, menu);
+  const Screen loading = LoadingPanel(root, menu);
+  // The loading screen shows the wallet too.
+  menu->coinText.push_back(
+      CoinBadge(loading.root->transform(), "CoinText2", Vector2(1, 1), Vector2(-36, -36), Vector2(1, 1)));
+  main.root->SetActive(true);
+  menu->panel = {main.root, settings.root, privacy.root, loading.root, nullptr, exit.root, more.root};
+}
+
+}  // namespace content
