@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_factory.h"
+#include "src/menus/focus_frame.h"
 
 namespace content::menu {
 
@@ -63,6 +64,7 @@ Transform* MakeBackdrop(const std::string& canvasName) {
   Canvas* canvas = UiFactory::CreateCanvas(canvasName);
   canvas->matchWidthOrHeight = 1.0f;
   Transform* root = canvas->transform();
+  root->gameObject()->AddComponent<game::FocusFrame>();
   // Speed stripes across the screen and a chequered band along the bottom:
   // the look of a start line, drawn behind every card.
   RectTransform* art = UiFactory::CreatePanel(root, "Backdrop");
@@ -120,7 +122,7 @@ Button* MenuButton(Transform* parent, const std::string& name, const std::string
   Button* b = UiFactory::CreateButton(parent, name, label, size);
   Place(b, Vector2(0.5f, 0.5f), at, size);
   HouseColours(b);
-  if (Text* text = b->GetComponentInChildren<Text>()) {
+  if (Text* text = b->GetComponentInChildren<Text>(true)) {
     text->fontStyle = FontStyle::Bold;
     text->fontSize = int(size.y * 0.38f);
   }

@@ -24,14 +24,15 @@ class Transform;
 namespace content::menu {
 
 inline const engine::Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
-inline const engine::Color kCard{0.06f, 0.07f, 0.09f, 0.92f};
+inline const engine::Color kCard{0.07f, 0.08f, 0.10f, 0.97f};
 inline const engine::Color kDim{0.80f, 0.82f, 0.86f, 1.0f};
 
 // Anchors and pivot at one point of the parent, placed `at` from it.
 void Place(engine::Component* c, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size,
            engine::Vector2 pivot = {0.5f, 0.5f});
 
-// The camera and the canvas with the backdrop; returns the canvas's transform.
+// The camera and the canvas with the backdrop and the focus frame; returns
+// the canvas's transform.
 engine::Transform* MakeBackdrop(const std::string& canvasName);
 
 // The game's name, big, at `at` from the top centre of `parent`.

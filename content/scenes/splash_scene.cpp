@@ -51,7 +51,7 @@ struct Keyboard {
 };
 Keyboard KeyGrid(Transform* card, game::OnScreenKeyboard* keyboard) {
   RectTransform* grid = UiFactory::CreatePanel(card, "Keyboard");
-  Place(grid, Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(1000, 260));
+  Place(grid, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1000, 260));
   const char* rows[] = {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ"};
   constexpr float kPitch = 96.0f, kKey = 84.0f, kRowPitch = 86.0f;
   Button* first = nullptr;
@@ -81,20 +81,32 @@ Keyboard KeyGrid(Transform* card, game::OnScreenKeyboard* keyboard) {
 }
 
 Screen NamePanel(Transform* root, game::SplashController* splash) {
-  Screen s = MakeScreen(root, "NamePanel", Vector2(1160, 700), Color::clear, Vector2(0, -120));
-  Label(s.card, "Heading", "What should we call you?", 52, Vector2(0, 280), Vector2(1060, 80), Color::white, true);
+  // The card hangs from its top edge: it grows down when the pad's keyboard
+  // shows and shrinks back when it hides, with Next along its bottom.
+  constexpr float kWithKeys = 700.0f, kWithoutKeys = 470.0f;
+  Screen s = MakeScreen(root, "NamePanel", Vector2(1160, kWithKeys), Color::clear, Vector2(0, 250));
+  auto* cardRect = s.card->GetComponent<RectTransform>();
+  cardRect->pivot = Vector2(0.5f, 1.0f);
+  const Vector2 top(0.5f, 1.0f);
+  Text* heading = Label(s.card, "Heading", "What should we call you?", 52, Vector2(0, 0), Vector2(1060, 80),
+                        Color::white, true);
+  Place(heading, top, Vector2(0, -40), Vector2(1060, 80), top);
   InputField* field = UiFactory::CreateInputField(s.card, "NameField", "Your name", Vector2(760, 96));
-  Place(field, Vector2(0.5f, 0.5f), Vector2(0, 170), Vector2(760, 96));
+  Place(field, top, Vector2(0, -140), Vector2(760, 96), top);
   field->characterLimit = kNameLimit;
   field->contentType = InputField::ContentType::Name;
-  field->colors.selectedColor = kAccent;
+  // Light enough that the typed name stays easy to read.
+  field->colors.selectedColor = Color(1.0f, 0.86f, 0.68f, 1.0f);
 
   auto* keyboard = s.root->AddComponent<game::OnScreenKeyboard>();
   const Keyboard grid = KeyGrid(s.card, keyboard);
-  Text* hint = Label(s.card, "TypingHint", "Type your name, then press Return or click Next.", 34,
-                     Vector2(0, 20), Vector2(1000, 60), kDim);
+  Place(grid.root->GetComponent<RectTransform>(), top, Vector2(0, -270), Vector2(1000, 260), top);
+  Text* hint = Label(s.card, "TypingHint", "Type your name, then press Return or click Next.", 34, Vector2(0, 0),
+                     Vector2(1000, 60), kDim);
+  Place(hint, top, Vector2(0, -262), Vector2(1000, 60), top);
 
-  Button* next = MenuButton(s.card, "NextButton", "Next", Vector2(0, -260), Vector2(440, 96), true);
+  Button* next = MenuButton(s.card, "NextButton", "Next", Vector2(0, 0), Vector2(440, 96), true);
+  Place(next, Vector2(0.5f, 0.0f), Vector2(0, 36), Vector2(440, 96), Vector2(0.5f, 0.0f));
   next->interactable = false;  // clickable once a name is typed
   next->onClick.AddListener(splash, &game::SplashController::NextBtn);
   // Return in the field moves on to Next, so a second Return starts.
@@ -107,6 +119,9 @@ Screen NamePanel(Transform* root, game::SplashController* splash) {
   keyboard->hint = hint->gameObject();
   keyboard->afterDone = next;
   keyboard->firstKey = grid.first;
+  keyboard->card = cardRect;
+  keyboard->heightWithKeys = kWithKeys;
+  keyboard->heightWithoutKeys = kWithoutKeys;
   s.scope->defaultFocus = field;
   splash->next = next;
   splash->nameField = field;
@@ -133,9 +148,9 @@ void BuildSplashScene(Scene&) {
   GameObject::Create("AdsStartup")->AddComponent<game::InitializeAdsManager>();
 
   Transform* root = MakeBackdrop("SplashCanvas");
-  Title(root, Vector2(0, -70));
+  Title(root, Vector2(0, -50));
   Text* strap = Label(root, "Strapline", "Seven ways to race. One grid.", 40, Vector2(0, 0), Vector2(1200, 60), kDim);
-  Place(strap, Vector2(0.5f, 1.0f), Vector2(0, -235), Vector2(1200, 60), Vector2(0.5f, 1.0f));
+  Place(strap, Vector2(0.5f, 1.0f), Vector2(0, -205), Vector2(1200, 60), Vector2(0.5f, 1.0f));
 
   GameObject* controllerObject = GameObject::Create("SplashController");
   auto* splash = controllerObject->AddComponent<game::SplashController>();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_settings.h"
+#include "src/control/control_bindings.h"
 #include "src/menus/stored_keys.h"
 
 namespace game {
@@ -125,6 +126,7 @@ void GameSettings::ApplyPadSteering() {
 void GameSettings::ApplyStored(bool displayFromCommandLine, bool vsyncFromCommandLine) {
   if (!displayFromCommandLine && stored::DisplayFullscreen.Has()) ApplyFullscreen(Fullscreen());
   if (!vsyncFromCommandLine && stored::DisplayVSync.Has()) ApplyVSync(VSync());
+  ControlBindings::ApplyToInputTable();
   ApplyPadSteering();
 }
 

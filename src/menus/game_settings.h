@@ -56,7 +56,8 @@ class GameSettings {
   static void ApplyPadSteering();
   // At start-up, once the stored preferences are open: the stored window
   // choices unless the command line made them (`displayFromCommandLine`,
-  // `vsyncFromCommandLine`), and the pad's steering.
+  // `vsyncFromCommandLine`), the player's keys and pad buttons and the pad's
+  // steering.
   static void ApplyStored(bool displayFromCommandLine, bool vsyncFromCommandLine);
 
   // The frame-rate cap choices the settings panel steps through, in order

@@ -8,6 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace game {
@@ -57,6 +58,7 @@ void OnScreenKeyboard::Update() {
       scope->defaultFocus = target.get();
   }
   if (hint) hint->SetActive(!pad);
+  if (card) card->sizeDelta.y = pad ? heightWithKeys : heightWithoutKeys;
   // A pad that arrives finds the focus on the first key.
   if (pad && firstKey) firstKey->Select();
 }

@@ -11,6 +11,7 @@
 namespace engine {
 class GameObject;
 class InputField;
+class RectTransform;
 class Selectable;
 }  // namespace engine
 
@@ -27,6 +28,12 @@ class OnScreenKeyboard final : public engine::Behaviour {
   engine::Ref<engine::GameObject> keys;
   // Shown instead of the grid while no pad is plugged in (a typing hint).
   engine::Ref<engine::GameObject> hint;
+  // The card holding the field and the grid, and its height with the grid
+  // and without it (the grid's room is given back while it hides). No card:
+  // the layout stays as the scene made it.
+  engine::Ref<engine::RectTransform> card;
+  float heightWithKeys = 0.0f;
+  float heightWithoutKeys = 0.0f;
   // Where done puts the focus.
   engine::Ref<engine::Selectable> afterDone;
   // The first key, focused when the grid appears.
