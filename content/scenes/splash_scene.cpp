@@ -66,13 +66,20 @@ Keyboard KeyGrid(Transform* card, game::OnScreenKeyboard* keyboard) {
       if (!first) first = key;
     }
   }
-  // The last row's spare room holds the three wide keys.
+  // The last row's spare room (the width of four keys) holds the three wide keys.
   const float y = -kRowPitch;
-  Button* space = MenuButton(grid->transform(), "Key Space", "Space", Vector2(kPitch * 1.5f + 6, y), Vector2(180, 74));
+  const float roomLeft = -kPitch * 4.5f + kPitch * 6.0f - kKey / 2.0f;
+  const float roomRight = kPitch * 4.5f + kKey / 2.0f;
+  constexpr float kGap = 12.0f;
+  const float wide = (roomRight - roomLeft - 2.0f * kGap) / 3.0f;
+  const auto wideAt = [&](int i) { return Vector2(roomLeft + wide / 2.0f + float(i) * (wide + kGap), y); };
+  Button* space = MenuButton(grid->transform(), "Key Space", "Space", wideAt(0), Vector2(wide, 74));
   space->onClick.AddListener([keyboard] { keyboard->Type(' '); });
-  Button* del = MenuButton(grid->transform(), "Key Delete", "Delete", Vector2(kPitch * 3.5f + 2, y), Vector2(180, 74));
+  Button* del = MenuButton(grid->transform(), "Key Delete", "Delete", wideAt(1), Vector2(wide, 74));
   del->onClick.AddListener(keyboard, &game::OnScreenKeyboard::Delete);
-  Button* done = MenuButton(grid->transform(), "Key Done", "Done", Vector2(kPitch * 5.5f - 2, y), Vector2(180, 74));
+  Button* done = MenuButton(grid->transform(), "Key Done", "Done", wideAt(2), Vector2(wide, 74));
+  for (Button* b : {space, del, done})
+    if (Text* label = b->GetComponentInChildren<Text>(true)) label->fontSize = 26;
   done->onClick.AddListener(keyboard, &game::OnScreenKeyboard::Done);
   // B on the keyboard means "finished typing", never leaving the screen.
   done->isBack = true;
