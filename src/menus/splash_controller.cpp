@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "settings/build_settings.h"
+#include "src/menus/menu_music.h"
 #include "src/menus/stored_keys.h"
 
 namespace game {
@@ -44,6 +46,8 @@ void SplashController::AcceptPrivacyBtn() {
   ShowPanel(kNamePanel, true);
   stored::SoundsVolume.Set(kFirstSoundsVolume);
   stored::PrivacyAccepted.Set();
+  // The music, silent until now on a first launch, comes up to that volume.
+  if (engine::AudioSource* music = MenuMusic::FindSource()) music->volume = kFirstSoundsVolume;
 }
 
 void SplashController::ReadPrivacyPlocyBtn() { engine::Platform::OpenURL(BuildSettings::Get().web.privacyPolicy); }

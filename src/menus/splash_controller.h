@@ -51,7 +51,7 @@ class SplashController final : public engine::Behaviour {
 
   // Button handlers.
   // Hides the privacy panel, shows the name panel, stores "SoundsVolume" 0.5
-  // and "PrivacyAccepted" 1.
+  // and "PrivacyAccepted" 1 (and turns the menu music up to 0.5).
   void AcceptPrivacyBtn();
   // Opens the privacy policy (the build's address) in the browser.
   void ReadPrivacyPlocyBtn();

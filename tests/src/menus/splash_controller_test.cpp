@@ -49,6 +49,7 @@ class SplashControllerTest : public menutest::MenuScreensTest {
 };
 
 TEST_F(SplashControllerTest, AFirstLaunchLeftAloneAcceptsThePrivacyTermsAfter25Seconds) {
+  engine::AudioSource* music = Music(stored::SoundsVolume.Get());
   Build();
   RunSeconds(24.9f);
   EXPECT_TRUE(privacy->activeSelf());
@@ -62,6 +63,7 @@ TEST_F(SplashControllerTest, AFirstLaunchLeftAloneAcceptsThePrivacyTermsAfter25S
   EXPECT_TRUE(name->activeSelf());
   EXPECT_TRUE(stored::PrivacyAccepted.IsSet());
   EXPECT_FLOAT_EQ(stored::SoundsVolume.Get(), 0.5f);
+  EXPECT_FLOAT_EQ(music->volume, 0.5f) << "the music comes up from silent";
 }
 
 TEST_F(SplashControllerTest, AcceptingByHandStoresTheSameAndTheTimedAcceptanceDoesNotComeAgain) {
