@@ -97,6 +97,9 @@ Screen MainPanel(Transform* root, MainMenuManager* menu) {
   Label(offer->transform(), "OfferText", "Free coins", 40, Vector2(0, 70), Vector2(380, 60), Color::white, true);
   Button* video = MenuButton(offer->transform(), "VideoButton", "Watch +200", Vector2(0, -40), Vector2(340, 90));
   video->onClick.AddListener(menu, &MainMenuManager::Rewardedvideoadd);
+  // Right from the card's column goes to the video, left from it back to Play.
+  for (Button* b : {play, settings, more, privacy}) b->focusNeighbours[int(MoveDirection::Right)] = video;
+  video->focusNeighbours[int(MoveDirection::Left)] = play;
   return s;
 }
 

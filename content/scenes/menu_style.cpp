@@ -27,9 +27,10 @@ namespace {
 const Color kBackdrop{0.05f, 0.06f, 0.09f, 1.0f};
 const Color kFocusLight{1.0f, 0.80f, 0.55f, 1.0f};
 
-// The accent on the focused widget, a lighter tint under the pointer.
+// A pale accent on the focused widget (the focus frame goes round it) and
+// under the pointer: never the full accent, which marks a screen's main button.
 void HouseColours(Selectable* s) {
-  s->colors.selectedColor = kAccent;
+  s->colors.selectedColor = kFocusLight;
   s->colors.highlightedColor = kFocusLight;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/platform/window.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -48,7 +49,10 @@ void SettingsPanel::OnEnable() { Refresh(); }
 
 void SettingsPanel::Refresh() {
   if (autoAcceleration) autoAcceleration->SetIsOnWithoutNotify(GameSettings::AutoAcceleration());
-  if (fullscreen) fullscreen->SetIsOnWithoutNotify(GameSettings::Fullscreen());
+  // Alt+Enter switches the window without storing anything: the box shows the
+  // window as it is.
+  const engine::Window* window = engine::Window::Current();
+  if (fullscreen) fullscreen->SetIsOnWithoutNotify(window ? window->fullscreen() : GameSettings::Fullscreen());
   if (vsync) vsync->SetIsOnWithoutNotify(GameSettings::VSync() != engine::VSyncMode::Off);
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOnWithoutNotify(GameSettings::PauseOnFocusLoss());
   if (padSensitivity) {
