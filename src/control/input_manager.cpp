@@ -2,8 +2,8 @@
 #include "src/control/input_manager.h"
 
 #include "engine/core/game_object.h"
-#include "src/control/control_bindings.h"
 #include "engine/core/transform.h"
+#include "src/control/control_bindings.h"
 
 namespace game {
 
