@@ -34,17 +34,19 @@ using namespace content::menu;
 using game::MainMenuManager;
 
 // The cross-promoted games, in the order of the build's four store pages.
-const char* const kOtherGames[MainMenuManager::kCrossPromotionCount] = {"Rally Cross", "Truck Hill", "Moto Sprint",
-                                                                       "City Taxi"};
+const char* const kOtherGames[MainMenuManager::kCrossPromotionCount] = {"Rally Cross", "Truck Hill",
+                                                                        "Moto Sprint", "City Taxi"};
 
 // The coin wallet: a rounded badge with a gold disc and the number.
-Text* CoinBadge(Transform* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 pivot) {
+Text* CoinBadge(Transform* parent, const std::string& name, Vector2 anchor, Vector2 at,
+                Vector2 pivot) {
   Image* badge = UiFactory::CreateImage(parent, name + "Badge", Vector2(300, 84), kCard);
   badge->sprite = Sprite::RoundedRect();
   badge->type = Image::Type::Sliced;
   badge->raycastTarget = false;
   Place(badge, anchor, at, Vector2(300, 84), pivot);
-  Image* coin = UiFactory::CreateImage(badge->transform(), "Coin", Vector2(52, 52), Color(1.0f, 0.80f, 0.20f, 1.0f));
+  Image* coin = UiFactory::CreateImage(badge->transform(), "Coin", Vector2(52, 52),
+                                       Color(1.0f, 0.80f, 0.20f, 1.0f));
   coin->sprite = Sprite::Circle();
   coin->raycastTarget = false;
   Place(coin, Vector2(0, 0.5f), Vector2(46, 0), Vector2(52, 52));
@@ -70,17 +72,20 @@ void SwallowBack(Transform* parent) {
 Screen MainPanel(Transform* root, MainMenuManager* menu) {
   Screen s = MakeScreen(root, "MainPanel", Vector2(620, 680), Color::clear, Vector2(0, -120));
   const std::string name = game::stored::PlayerName.Get();
-  Label(s.card, "Greeting", name.empty() ? "Ready to race?" : "Welcome, " + name, 40, Vector2(0, 275),
-        Vector2(560, 60), kDim);
+  Label(s.card, "Greeting", name.empty() ? "Ready to race?" : "Welcome, " + name, 40,
+        Vector2(0, 275), Vector2(560, 60), kDim);
   Button* play = MenuButton(s.card, "PlayButton", "Play", Vector2(0, 170), Vector2(500, 110), true);
   play->onClick.AddListener(menu, &MainMenuManager::PlayBtn);
-  Button* settings = MenuButton(s.card, "SettingsButton", "Settings", Vector2(0, 50), Vector2(500, 86));
+  Button* settings =
+      MenuButton(s.card, "SettingsButton", "Settings", Vector2(0, 50), Vector2(500, 86));
   settings->onClick.AddListener(menu, &MainMenuManager::SettingBtn);
-  Button* more = MenuButton(s.card, "MoreGamesButton", "More games", Vector2(0, -50), Vector2(500, 86));
+  Button* more =
+      MenuButton(s.card, "MoreGamesButton", "More games", Vector2(0, -50), Vector2(500, 86));
   more->onClick.AddListener(menu, &MainMenuManager::MoreGamesBtn1);
   Button* rate = MenuButton(s.card, "RateButton", "Rate us", Vector2(-127, -150), Vector2(246, 86));
   rate->onClick.AddListener(menu, &MainMenuManager::RateUsBtn);
-  Button* privacy = MenuButton(s.card, "PrivacyButton", "Privacy", Vector2(127, -150), Vector2(246, 86));
+  Button* privacy =
+      MenuButton(s.card, "PrivacyButton", "Privacy", Vector2(127, -150), Vector2(246, 86));
   privacy->onClick.AddListener(menu, &MainMenuManager::PrivacyPlocyBtn);
   Button* exit = MenuButton(s.card, "ExitButton", "Exit", Vector2(0, -255), Vector2(500, 76));
   exit->onClick.AddListener(menu, &MainMenuManager::PowerOffBtn);
@@ -89,33 +94,40 @@ Screen MainPanel(Transform* root, MainMenuManager* menu) {
   s.scope->defaultFocus = play;
 
   // Beside the card: a video for coins, hidden when offline.
-  Image* offer = UiFactory::CreateImage(s.root->transform(), "VideoOffer", Vector2(420, 250), kCard);
+  Image* offer =
+      UiFactory::CreateImage(s.root->transform(), "VideoOffer", Vector2(420, 250), kCard);
   offer->sprite = Sprite::RoundedRect();
   offer->type = Image::Type::Sliced;
   Place(offer, Vector2(0.5f, 0.5f), Vector2(600, -120), Vector2(420, 250));
   offer->gameObject()->AddComponent<game::Checkinternet>();
-  Label(offer->transform(), "OfferText", "Free coins", 40, Vector2(0, 70), Vector2(380, 60), Color::white, true);
-  Button* video = MenuButton(offer->transform(), "VideoButton", "Watch +200", Vector2(0, -40), Vector2(340, 90));
+  Label(offer->transform(), "OfferText", "Free coins", 40, Vector2(0, 70), Vector2(380, 60),
+        Color::white, true);
+  Button* video = MenuButton(offer->transform(), "VideoButton", "Watch +200", Vector2(0, -40),
+                             Vector2(340, 90));
   video->onClick.AddListener(menu, &MainMenuManager::Rewardedvideoadd);
   // Right from the card's column goes to the video, left from it back to Play.
-  for (Button* b : {play, settings, more, privacy}) b->focusNeighbours[int(MoveDirection::Right)] = video;
+  for (Button* b : {play, settings, more, privacy})
+    b->focusNeighbours[int(MoveDirection::Right)] = video;
   video->focusNeighbours[int(MoveDirection::Left)] = play;
   return s;
 }
 
 // The settings: sound and driving on the left, display and pad on the right.
 Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) {
-  Screen s = MakeScreen(root, "SettingsPanel", Vector2(1560, 800), Color(0, 0, 0, 0.55f), Vector2(0, -90));
+  Screen s =
+      MakeScreen(root, "SettingsPanel", Vector2(1560, 800), Color(0, 0, 0, 0.55f), Vector2(0, -90));
   Transform* c = s.card;
   Label(c, "Heading", "Settings", 56, Vector2(0, 330), Vector2(1000, 80), Color::white, true);
   auto* panel = s.root->AddComponent<game::SettingsPanel>();
-  menu->settingText = Label(c, "Note", "Changes apply at once and are kept.", 30, Vector2(0, 265), Vector2(1200, 50),
-                            kDim);
+  menu->settingText = Label(c, "Note", "Changes apply at once and are kept.", 30, Vector2(0, 265),
+                            Vector2(1200, 50), kDim);
 
   constexpr float kLeft = -720, kLeftWidget = -290, kRight = 60, kRightWidget = 470;
   const float rows[] = {170, 70, -30, -130, -230};
-  Label(c, "SoundHeading", "SOUND AND DRIVING", 30, Vector2(-420, 225), Vector2(600, 40), kAccent, true);
-  Label(c, "DisplayHeading", "DISPLAY AND PAD", 30, Vector2(360, 225), Vector2(600, 40), kAccent, true);
+  Label(c, "SoundHeading", "SOUND AND DRIVING", 30, Vector2(-420, 225), Vector2(600, 40), kAccent,
+        true);
+  Label(c, "DisplayHeading", "DISPLAY AND PAD", 30, Vector2(360, 225), Vector2(600, 40), kAccent,
+        true);
 
   RowLabel(c, "MusicLabel", "Music volume", Vector2(kLeft, rows[0]), 400);
   menu->musicSlider = MenuSlider(c, "MusicSlider", Vector2(kLeftWidget, rows[0]), Vector2(300, 44));
@@ -124,24 +136,30 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) 
   RowLabel(c, "PauseLabel", "Pause when unfocused", Vector2(kLeft, rows[2]), 400);
   panel->pauseOnFocusLoss = MenuToggle(c, "PauseOnFocusLossToggle", Vector2(kLeftWidget, rows[2]));
   RowLabel(c, "ControlsLabel", "Driving keys", Vector2(kLeft, rows[3]), 400);
-  controls = MenuButton(c, "ControlsButton", "Change", Vector2(kLeftWidget + 130, rows[3]), Vector2(260, 70));
+  controls = MenuButton(c, "ControlsButton", "Change", Vector2(kLeftWidget + 130, rows[3]),
+                        Vector2(260, 70));
 
   RowLabel(c, "FullscreenLabel", "Fullscreen", Vector2(kRight, rows[0]), 380);
   panel->fullscreen = MenuToggle(c, "FullscreenToggle", Vector2(kRightWidget, rows[0]));
   RowLabel(c, "VSyncLabel", "Vertical sync", Vector2(kRight, rows[1]), 380);
   panel->vsync = MenuToggle(c, "VSyncToggle", Vector2(kRightWidget, rows[1]));
   RowLabel(c, "FrameCapLabel", "Frame cap", Vector2(kRight, rows[2]), 380);
-  Button* cap = MenuButton(c, "FrameCapButton", "", Vector2(kRightWidget + 130, rows[2]), Vector2(260, 70));
+  Button* cap =
+      MenuButton(c, "FrameCapButton", "", Vector2(kRightWidget + 130, rows[2]), Vector2(260, 70));
   panel->frameCap = cap;
   panel->frameCapText = cap->GetComponentInChildren<Text>(true);
   RowLabel(c, "PadSensitivityLabel", "Pad steering", Vector2(kRight, rows[3]), 380);
-  panel->padSensitivity = MenuSlider(c, "PadSensitivitySlider", Vector2(kRightWidget, rows[3]), Vector2(180, 44));
+  panel->padSensitivity =
+      MenuSlider(c, "PadSensitivitySlider", Vector2(kRightWidget, rows[3]), Vector2(180, 44));
   panel->padSensitivityText =
-      Label(c, "PadSensitivityValue", "", 32, Vector2(kRightWidget + 245, rows[3]), Vector2(100, 50), Color::white);
+      Label(c, "PadSensitivityValue", "", 32, Vector2(kRightWidget + 245, rows[3]),
+            Vector2(100, 50), Color::white);
   RowLabel(c, "PadDeadZoneLabel", "Stick dead zone", Vector2(kRight, rows[4]), 380);
-  panel->padDeadZone = MenuSlider(c, "PadDeadZoneSlider", Vector2(kRightWidget, rows[4]), Vector2(180, 44));
+  panel->padDeadZone =
+      MenuSlider(c, "PadDeadZoneSlider", Vector2(kRightWidget, rows[4]), Vector2(180, 44));
   panel->padDeadZoneText =
-      Label(c, "PadDeadZoneValue", "", 32, Vector2(kRightWidget + 245, rows[4]), Vector2(100, 50), Color::white);
+      Label(c, "PadDeadZoneValue", "", 32, Vector2(kRightWidget + 245, rows[4]), Vector2(100, 50),
+            Color::white);
 
   Button* back = MenuButton(c, "SettingsBack", "Back", Vector2(0, -330), Vector2(420, 86), true);
   back->onClick.AddListener(menu, &MainMenuManager::BackFromSetting);
@@ -152,8 +170,9 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) 
   // one beside it (a long slider reaches into the next row's column).
   const std::vector<Selectable*> left = {menu->musicSlider.get(), panel->autoAcceleration.get(),
                                          panel->pauseOnFocusLoss.get(), controls};
-  const std::vector<Selectable*> right = {panel->fullscreen.get(), panel->vsync.get(), panel->frameCap.get(),
-                                          panel->padSensitivity.get(), panel->padDeadZone.get()};
+  const std::vector<Selectable*> right = {panel->fullscreen.get(), panel->vsync.get(),
+                                          panel->frameCap.get(), panel->padSensitivity.get(),
+                                          panel->padDeadZone.get()};
   const auto link = [](Selectable* from, MoveDirection way, Selectable* to) {
     from->focusNeighbours[int(way)] = to;
   };
@@ -172,16 +191,20 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) 
 }
 
 Screen PrivacyPanel(Transform* root, MainMenuManager* menu) {
-  Screen s = MakeScreen(root, "PrivacyPanel", Vector2(1160, 600), Color(0, 0, 0, 0.55f), Vector2(0, -90));
-  Label(s.card, "Heading", "Privacy policy", 56, Vector2(0, 220), Vector2(1000, 80), Color::white, true);
+  Screen s =
+      MakeScreen(root, "PrivacyPanel", Vector2(1160, 600), Color(0, 0, 0, 0.55f), Vector2(0, -90));
+  Label(s.card, "Heading", "Privacy policy", 56, Vector2(0, 220), Vector2(1000, 80), Color::white,
+        true);
   Text* body = Label(s.card, "Body",
                      "Grid Rush keeps your name, coins, cars and settings on this device only. "
                      "Ads are shown by our ad partners. The whole policy is on our web site.",
                      36, Vector2(0, 70), Vector2(1000, 190), kDim);
   body->horizontalOverflow = HorizontalWrapMode::Wrap;
-  Button* read = MenuButton(s.card, "ReadPolicyButton", "Open the policy", Vector2(-250, -180), Vector2(440, 96));
+  Button* read = MenuButton(s.card, "ReadPolicyButton", "Open the policy", Vector2(-250, -180),
+                            Vector2(440, 96));
   read->onClick.AddListener(menu, &MainMenuManager::ReadPrivacyPolicy);
-  Button* back = MenuButton(s.card, "PrivacyBack", "Back", Vector2(250, -180), Vector2(440, 96), true);
+  Button* back =
+      MenuButton(s.card, "PrivacyBack", "Back", Vector2(250, -180), Vector2(440, 96), true);
   back->onClick.AddListener(menu, &MainMenuManager::PrivacyPlocyBtnBack);
   back->isBack = true;
   s.scope->defaultFocus = back;
@@ -189,23 +212,29 @@ Screen PrivacyPanel(Transform* root, MainMenuManager* menu) {
 }
 
 Screen LoadingPanel(Transform* root, MainMenuManager* menu) {
-  Screen s = MakeScreen(root, "LoadingPanel", Vector2(1160, 360), Color(0.05f, 0.06f, 0.09f, 1.0f), Vector2(0, -120));
+  Screen s = MakeScreen(root, "LoadingPanel", Vector2(1160, 360), Color(0.05f, 0.06f, 0.09f, 1.0f),
+                        Vector2(0, -120));
   Title(s.root->transform(), Vector2(0, -150));
-  Label(s.card, "Heading", "Off to the garage", 52, Vector2(0, 100), Vector2(1000, 80), Color::white, true);
+  Label(s.card, "Heading", "Off to the garage", 52, Vector2(0, 100), Vector2(1000, 80),
+        Color::white, true);
   menu->loadingBar = LoadingBar(s.card, Vector2(0, 0), Vector2(900, 36));
-  Label(s.card, "Tip", "Tip: upgrades in the garage make every car faster.", 34, Vector2(0, -100), Vector2(1000, 60),
-        kDim);
+  Label(s.card, "Tip", "Tip: upgrades in the garage make every car faster.", 34, Vector2(0, -100),
+        Vector2(1000, 60), kDim);
   SwallowBack(s.root->transform());
   return s;
 }
 
 Screen ExitPanel(Transform* root, MainMenuManager* menu) {
-  Screen s = MakeScreen(root, "ExitPanel", Vector2(900, 420), Color(0, 0, 0, 0.55f), Vector2(0, -90));
-  Label(s.card, "Heading", "Leave Grid Rush?", 56, Vector2(0, 110), Vector2(820, 80), Color::white, true);
-  Label(s.card, "Body", "Your coins and cars are saved.", 36, Vector2(0, 30), Vector2(820, 60), kDim);
+  Screen s =
+      MakeScreen(root, "ExitPanel", Vector2(900, 420), Color(0, 0, 0, 0.55f), Vector2(0, -90));
+  Label(s.card, "Heading", "Leave Grid Rush?", 56, Vector2(0, 110), Vector2(820, 80), Color::white,
+        true);
+  Label(s.card, "Body", "Your coins and cars are saved.", 36, Vector2(0, 30), Vector2(820, 60),
+        kDim);
   Button* yes = MenuButton(s.card, "ExitYes", "Leave", Vector2(-200, -110), Vector2(340, 96));
   yes->onClick.AddListener(menu, &MainMenuManager::ExitBtn);
-  Button* no = MenuButton(s.card, "ExitNo", "Keep racing", Vector2(200, -110), Vector2(340, 96), true);
+  Button* no =
+      MenuButton(s.card, "ExitNo", "Keep racing", Vector2(200, -110), Vector2(340, 96), true);
   no->onClick.AddListener(menu, &MainMenuManager::BackToMainMenu);
   no->isBack = true;
   s.scope->defaultFocus = no;
@@ -214,7 +243,8 @@ Screen ExitPanel(Transform* root, MainMenuManager* menu) {
 
 // The driving keys: one row per action, its key and its pad button.
 Screen ControlsPanel(Transform* root, Button*& back) {
-  Screen s = MakeScreen(root, "ControlsPanel", Vector2(1300, 800), Color(0, 0, 0, 0.55f), Vector2(0, -100));
+  Screen s = MakeScreen(root, "ControlsPanel", Vector2(1300, 800), Color(0, 0, 0, 0.55f),
+                        Vector2(0, -100));
   Transform* c = s.card;
   auto* panel = s.root->AddComponent<game::ControlsPanel>();
   Label(c, "Heading", "Driving keys", 56, Vector2(0, 345), Vector2(1000, 80), Color::white, true);
@@ -226,7 +256,8 @@ Screen ControlsPanel(Transform* root, Button*& back) {
     const game::DriveAction action = game::kDriveActions[i];
     const float y = kTop - kPitch * float(i);
     const std::string name(game::ControlBindings::ActionName(action));
-    RowLabel(c, name + "Label", std::string(game::ControlBindings::ActionLabel(action)), Vector2(-600, y), 420);
+    RowLabel(c, name + "Label", std::string(game::ControlBindings::ActionLabel(action)),
+             Vector2(-600, y), 420);
     Button* key = MenuButton(c, name + "Key", "", Vector2(kKeyX, y), Vector2(300, 48));
     Button* pad = MenuButton(c, name + "Pad", "", Vector2(kPadX, y), Vector2(300, 48));
     for (Button* b : {key, pad})
@@ -237,7 +268,8 @@ Screen ControlsPanel(Transform* root, Button*& back) {
     panel->rows.push_back({action, key, pad});
     if (i == 0) s.scope->defaultFocus = key;
   }
-  Button* reset = MenuButton(c, "ControlsReset", "Reset to defaults", Vector2(-230, -340), Vector2(420, 76));
+  Button* reset =
+      MenuButton(c, "ControlsReset", "Reset to defaults", Vector2(-230, -340), Vector2(420, 76));
   reset->onClick.AddListener(panel, &game::ControlsPanel::ResetBtn);
   back = MenuButton(c, "ControlsBack", "Back", Vector2(230, -340), Vector2(420, 76), true);
   back->isBack = true;
@@ -250,21 +282,25 @@ Screen MoreGamesPanel(Transform* root, MainMenuManager* menu) {
   // (read again when the menu starts); without them the card is a short one.
   const bool promoted = game::stored::SpecialPanelCustomAds.IsSet();
   const float height = promoted ? 700.0f : 460.0f;
-  Screen s = MakeScreen(root, "MoreGamesPanel", Vector2(1000, height), Color(0, 0, 0, 0.55f), Vector2(0, -90));
+  Screen s = MakeScreen(root, "MoreGamesPanel", Vector2(1000, height), Color(0, 0, 0, 0.55f),
+                        Vector2(0, -90));
   const Vector2 top(0.5f, 1.0f), bottom(0.5f, 0.0f);
-  Text* heading = Label(s.card, "Heading", "More games", 56, Vector2(0, 0), Vector2(900, 80), Color::white, true);
+  Text* heading = Label(s.card, "Heading", "More games", 56, Vector2(0, 0), Vector2(900, 80),
+                        Color::white, true);
   Place(heading, top, Vector2(0, -40), Vector2(900, 80), top);
-  Text* line = Label(s.card, "Body", "Racing, rally and more from the Grid Rush team.", 34, Vector2(0, 0),
-                     Vector2(900, 60), kDim);
+  Text* line = Label(s.card, "Body", "Racing, rally and more from the Grid Rush team.", 34,
+                     Vector2(0, 0), Vector2(900, 60), kDim);
   Place(line, top, Vector2(0, -125), Vector2(900, 60), top);
   for (int i = 0; i < MainMenuManager::kCrossPromotionCount; ++i) {
-    Button* game = MenuButton(s.card, std::string("OtherGame") + std::to_string(i), kOtherGames[i], Vector2(0, 0),
-                              Vector2(400, 90));
-    Place(game, top, Vector2(i % 2 == 0 ? -215.0f : 215.0f, i < 2 ? -215.0f : -320.0f), Vector2(400, 90), top);
+    Button* game = MenuButton(s.card, std::string("OtherGame") + std::to_string(i), kOtherGames[i],
+                              Vector2(0, 0), Vector2(400, 90));
+    Place(game, top, Vector2(i % 2 == 0 ? -215.0f : 215.0f, i < 2 ? -215.0f : -320.0f),
+          Vector2(400, 90), top);
     game->onClick.AddListener([menu, i] { menu->CustomeAds(i); });
     menu->Customads.push_back(game->gameObject());
   }
-  Button* all = MenuButton(s.card, "AllGamesButton", "All our games", Vector2(0, 0), Vector2(830, 90));
+  Button* all =
+      MenuButton(s.card, "AllGamesButton", "All our games", Vector2(0, 0), Vector2(830, 90));
   Place(all, bottom, Vector2(0, 150), Vector2(830, 90), bottom);
   all->onClick.AddListener(menu, &MainMenuManager::MoreGamesBtn);
   Button* back = MenuButton(s.card, "MoreGamesBack", "Back", Vector2(0, 0), Vector2(420, 90), true);
@@ -285,7 +321,8 @@ void BuildMainMenuScene(Scene&) {
 
   GameObject* menuObject = GameObject::Create("MainMenu");
   auto* menu = menuObject->AddComponent<MainMenuManager>();
-  menu->coinText.push_back(CoinBadge(root, "CoinText", Vector2(1, 1), Vector2(-36, -36), Vector2(1, 1)));
+  menu->coinText.push_back(
+      CoinBadge(root, "CoinText", Vector2(1, 1), Vector2(-36, -36), Vector2(1, 1)));
 
   const Screen main = MainPanel(root, menu);
   Button* openControls = nullptr;
@@ -297,10 +334,11 @@ void BuildMainMenuScene(Scene&) {
   const Screen controls = ControlsPanel(root, controlsBack);
   const Screen loading = LoadingPanel(root, menu);
   // The loading screen shows the wallet too.
-  menu->coinText.push_back(
-      CoinBadge(loading.root->transform(), "CoinText2", Vector2(1, 1), Vector2(-36, -36), Vector2(1, 1)));
+  menu->coinText.push_back(CoinBadge(loading.root->transform(), "CoinText2", Vector2(1, 1),
+                                     Vector2(-36, -36), Vector2(1, 1)));
   main.root->SetActive(true);
-  menu->panel = {main.root, settings.root, privacy.root, loading.root, controls.root, exit.root, more.root};
+  menu->panel = {main.root,     settings.root, privacy.root, loading.root,
+                 controls.root, exit.root,     more.root};
   // The driving keys open from the settings and go back to them.
   GameObject* settingsRoot = settings.root;
   GameObject* controlsRoot = controls.root;

@@ -34,7 +34,8 @@ void HouseColours(Selectable* s) {
   s->colors.highlightedColor = kFocusLight;
 }
 
-Image* Stripe(Transform* parent, const std::string& name, Vector2 at, Vector2 size, float angle, Color colour) {
+Image* Stripe(Transform* parent, const std::string& name, Vector2 at, Vector2 size, float angle,
+              Color colour) {
   Image* stripe = UiFactory::CreateImage(parent, name, size, colour);
   stripe->raycastTarget = false;
   Place(stripe, Vector2(0.5f, 0.5f), at, size);
@@ -71,12 +72,16 @@ Transform* MakeBackdrop(const std::string& canvasName) {
   RectTransform* art = UiFactory::CreatePanel(root, "Backdrop");
   art->Stretch();
   Transform* a = art->transform();
-  Stripe(a, "StripeWide", Vector2(-520, 60), Vector2(2600, 150), 18.0f, Color(1.0f, 0.55f, 0.10f, 0.16f));
-  Stripe(a, "StripeThin", Vector2(-420, -140), Vector2(2600, 36), 18.0f, Color(1.0f, 0.55f, 0.10f, 0.30f));
-  Stripe(a, "StripeFar", Vector2(640, 420), Vector2(2600, 70), 18.0f, Color(1.0f, 1.0f, 1.0f, 0.05f));
+  Stripe(a, "StripeWide", Vector2(-520, 60), Vector2(2600, 150), 18.0f,
+         Color(1.0f, 0.55f, 0.10f, 0.16f));
+  Stripe(a, "StripeThin", Vector2(-420, -140), Vector2(2600, 36), 18.0f,
+         Color(1.0f, 0.55f, 0.10f, 0.30f));
+  Stripe(a, "StripeFar", Vector2(640, 420), Vector2(2600, 70), 18.0f,
+         Color(1.0f, 1.0f, 1.0f, 0.05f));
   Image* band = UiFactory::CreateImage(a, "Chequers", Vector2(0, 64), Color(1, 1, 1, 0.22f));
   band->raycastTarget = false;
-  band->sprite = Sprite::Create(Texture2D::Checker(512, 16, Color32(255, 255, 255, 255), Color32(20, 20, 24, 255)));
+  band->sprite = Sprite::Create(
+      Texture2D::Checker(512, 16, Color32(255, 255, 255, 255), Color32(20, 20, 24, 255)));
   auto* bandRect = band->GetComponent<RectTransform>();
   bandRect->SetAnchors(Vector2(0, 0), Vector2(1, 0));
   bandRect->pivot = Vector2(0.5f, 0);
@@ -86,13 +91,14 @@ Transform* MakeBackdrop(const std::string& canvasName) {
 }
 
 Text* Title(Transform* parent, Vector2 at, int size) {
-  Text* title = Label(parent, "Title", "GRID RUSH", size, at, Vector2(1400, float(size) * 1.3f), kAccent, true);
+  Text* title = Label(parent, "Title", "GRID RUSH", size, at, Vector2(1400, float(size) * 1.3f),
+                      kAccent, true);
   Place(title, Vector2(0.5f, 1.0f), at, Vector2(1400, float(size) * 1.3f), Vector2(0.5f, 1.0f));
   return title;
 }
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 at, Vector2 box,
-            Color colour, bool bold) {
+Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
+            Vector2 at, Vector2 box, Color colour, bool bold) {
   Text* t = UiFactory::CreateText(parent, name, text, size, box);
   t->alignment = TextAnchor::MiddleCenter;
   t->color = colour;
@@ -102,7 +108,8 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
   return t;
 }
 
-Screen MakeScreen(Transform* parent, const std::string& name, Vector2 size, Color shade, Vector2 at) {
+Screen MakeScreen(Transform* parent, const std::string& name, Vector2 size, Color shade,
+                  Vector2 at) {
   RectTransform* full = UiFactory::CreatePanel(parent, name, shade);
   if (Image* image = full->GetComponent<Image>()) image->sprite = nullptr;  // the shade is square
   Image* card = UiFactory::CreateImage(full->transform(), "Card", size, kCard);
@@ -118,8 +125,8 @@ Screen MakeScreen(Transform* parent, const std::string& name, Vector2 size, Colo
   return {full->gameObject(), card->transform(), scope};
 }
 
-Button* MenuButton(Transform* parent, const std::string& name, const std::string& label, Vector2 at, Vector2 size,
-                   bool primary) {
+Button* MenuButton(Transform* parent, const std::string& name, const std::string& label, Vector2 at,
+                   Vector2 size, bool primary) {
   Button* b = UiFactory::CreateButton(parent, name, label, size);
   Place(b, Vector2(0.5f, 0.5f), at, size);
   HouseColours(b);
@@ -138,7 +145,8 @@ Button* MenuButton(Transform* parent, const std::string& name, const std::string
   return b;
 }
 
-Text* RowLabel(Transform* parent, const std::string& name, const std::string& text, Vector2 at, float width) {
+Text* RowLabel(Transform* parent, const std::string& name, const std::string& text, Vector2 at,
+               float width) {
   Text* t = UiFactory::CreateText(parent, name, text, 36, Vector2(width, 60));
   t->alignment = TextAnchor::MiddleLeft;
   t->color = kDim;

@@ -39,9 +39,9 @@ engine::Transform* MakeBackdrop(const std::string& canvasName);
 engine::Text* Title(engine::Transform* parent, engine::Vector2 at, int size = 120);
 
 // A text of `size` points, centred on its box unless `align` says otherwise.
-engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int size,
-                    engine::Vector2 at, engine::Vector2 box, engine::Color colour = engine::Color::white,
-                    bool bold = false);
+engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                    int size, engine::Vector2 at, engine::Vector2 box,
+                    engine::Color colour = engine::Color::white, bool bold = false);
 
 // A screen: a full-screen object (shade or clear) holding a rounded card of
 // `size` in the middle, with a FocusScope. Starts inactive.
@@ -54,8 +54,9 @@ Screen MakeScreen(engine::Transform* parent, const std::string& name, engine::Ve
                   engine::Color shade = engine::Color(0, 0, 0, 0.35f), engine::Vector2 at = {0, 0});
 
 // A button in the house look, placed on the card's centre line at `at`.
-engine::Button* MenuButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                           engine::Vector2 at, engine::Vector2 size = {420, 90}, bool primary = false);
+engine::Button* MenuButton(engine::Transform* parent, const std::string& name,
+                           const std::string& label, engine::Vector2 at,
+                           engine::Vector2 size = {420, 90}, bool primary = false);
 
 // A labelled row: the label on the left of `width`, the widget's place on the
 // right half. Returns the label.

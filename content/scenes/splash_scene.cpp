@@ -30,15 +30,18 @@ constexpr int kNameLimit = 16;
 
 Screen PrivacyPanel(Transform* root, game::SplashController* splash) {
   Screen s = MakeScreen(root, "PrivacyPanel", Vector2(1160, 560), Color::clear, Vector2(0, -90));
-  Label(s.card, "Heading", "Before you race", 56, Vector2(0, 200), Vector2(1060, 80), Color::white, true);
+  Label(s.card, "Heading", "Before you race", 56, Vector2(0, 200), Vector2(1060, 80), Color::white,
+        true);
   Text* body = Label(s.card, "Body",
                      "Grid Rush shows ads and keeps your progress and settings on this device. "
                      "Please read our privacy policy and accept it to start.",
                      36, Vector2(0, 60), Vector2(1000, 170), kDim);
   body->horizontalOverflow = HorizontalWrapMode::Wrap;
-  Button* read = MenuButton(s.card, "ReadPolicyButton", "Read the policy", Vector2(-250, -170), Vector2(440, 96));
+  Button* read = MenuButton(s.card, "ReadPolicyButton", "Read the policy", Vector2(-250, -170),
+                            Vector2(440, 96));
   read->onClick.AddListener(splash, &game::SplashController::ReadPrivacyPlocyBtn);
-  Button* accept = MenuButton(s.card, "AcceptButton", "Accept", Vector2(250, -170), Vector2(440, 96), true);
+  Button* accept =
+      MenuButton(s.card, "AcceptButton", "Accept", Vector2(250, -170), Vector2(440, 96), true);
   accept->onClick.AddListener(splash, &game::SplashController::AcceptPrivacyBtn);
   s.scope->defaultFocus = accept;
   return s;
@@ -61,7 +64,8 @@ Keyboard KeyGrid(Transform* card, game::OnScreenKeyboard* keyboard) {
     for (size_t i = 0; i < letters.size(); ++i) {
       const char c = letters[i];
       Button* key = MenuButton(grid->transform(), std::string("Key ") + c, std::string(1, c),
-                               Vector2(left + kPitch * float(i), kRowPitch - kRowPitch * float(r)), Vector2(kKey, 74));
+                               Vector2(left + kPitch * float(i), kRowPitch - kRowPitch * float(r)),
+                               Vector2(kKey, 74));
       key->onClick.AddListener([keyboard, c] { keyboard->Type(c); });
       if (!first) first = key;
     }
@@ -72,7 +76,9 @@ Keyboard KeyGrid(Transform* card, game::OnScreenKeyboard* keyboard) {
   const float roomRight = kPitch * 4.5f + kKey / 2.0f;
   constexpr float kGap = 12.0f;
   const float wide = (roomRight - roomLeft - 2.0f * kGap) / 3.0f;
-  const auto wideAt = [&](int i) { return Vector2(roomLeft + wide / 2.0f + float(i) * (wide + kGap), y); };
+  const auto wideAt = [&](int i) {
+    return Vector2(roomLeft + wide / 2.0f + float(i) * (wide + kGap), y);
+  };
   Button* space = MenuButton(grid->transform(), "Key Space", "Space", wideAt(0), Vector2(wide, 74));
   space->onClick.AddListener([keyboard] { keyboard->Type(' '); });
   Button* del = MenuButton(grid->transform(), "Key Delete", "Delete", wideAt(1), Vector2(wide, 74));
@@ -95,10 +101,11 @@ Screen NamePanel(Transform* root, game::SplashController* splash) {
   auto* cardRect = s.card->GetComponent<RectTransform>();
   cardRect->pivot = Vector2(0.5f, 1.0f);
   const Vector2 top(0.5f, 1.0f);
-  Text* heading = Label(s.card, "Heading", "What should we call you?", 52, Vector2(0, 0), Vector2(1060, 80),
-                        Color::white, true);
+  Text* heading = Label(s.card, "Heading", "What should we call you?", 52, Vector2(0, 0),
+                        Vector2(1060, 80), Color::white, true);
   Place(heading, top, Vector2(0, -40), Vector2(1060, 80), top);
-  InputField* field = UiFactory::CreateInputField(s.card, "NameField", "Your name", Vector2(760, 96));
+  InputField* field =
+      UiFactory::CreateInputField(s.card, "NameField", "Your name", Vector2(760, 96));
   Place(field, top, Vector2(0, -140), Vector2(760, 96), top);
   field->characterLimit = kNameLimit;
   field->contentType = InputField::ContentType::Name;
@@ -108,8 +115,8 @@ Screen NamePanel(Transform* root, game::SplashController* splash) {
   auto* keyboard = s.root->AddComponent<game::OnScreenKeyboard>();
   const Keyboard grid = KeyGrid(s.card, keyboard);
   Place(grid.root->GetComponent<RectTransform>(), top, Vector2(0, -270), Vector2(1000, 260), top);
-  Text* hint = Label(s.card, "TypingHint", "Type your name, then press Return or click Next.", 34, Vector2(0, 0),
-                     Vector2(1000, 60), kDim);
+  Text* hint = Label(s.card, "TypingHint", "Type your name, then press Return or click Next.", 34,
+                     Vector2(0, 0), Vector2(1000, 60), kDim);
   Place(hint, top, Vector2(0, -262), Vector2(1000, 60), top);
 
   Button* next = MenuButton(s.card, "NextButton", "Next", Vector2(0, 0), Vector2(440, 96), true);
@@ -142,7 +149,8 @@ Screen LoadingPanel(Transform* root, game::SplashController* splash) {
   Title(s.root->transform(), Vector2(0, -150));
   Label(s.card, "Heading", "Loading", 52, Vector2(0, 100), Vector2(1000, 80), Color::white, true);
   splash->loadingBar = LoadingBar(s.card, Vector2(0, 0), Vector2(900, 36));
-  Label(s.card, "Tip", "Tip: nitro is worth most on the straights.", 34, Vector2(0, -100), Vector2(1000, 60), kDim);
+  Label(s.card, "Tip", "Tip: nitro is worth most on the straights.", 34, Vector2(0, -100),
+        Vector2(1000, 60), kDim);
   return s;
 }
 
@@ -156,12 +164,14 @@ void BuildSplashScene(Scene&) {
 
   Transform* root = MakeBackdrop("SplashCanvas");
   Title(root, Vector2(0, -50));
-  Text* strap = Label(root, "Strapline", "Seven ways to race. One grid.", 40, Vector2(0, 0), Vector2(1200, 60), kDim);
+  Text* strap = Label(root, "Strapline", "Seven ways to race. One grid.", 40, Vector2(0, 0),
+                      Vector2(1200, 60), kDim);
   Place(strap, Vector2(0.5f, 1.0f), Vector2(0, -205), Vector2(1200, 60), Vector2(0.5f, 1.0f));
 
   GameObject* controllerObject = GameObject::Create("SplashController");
   auto* splash = controllerObject->AddComponent<game::SplashController>();
-  splash->panels = {PrivacyPanel(root, splash).root, NamePanel(root, splash).root, LoadingPanel(root, splash).root};
+  splash->panels = {PrivacyPanel(root, splash).root, NamePanel(root, splash).root,
+                    LoadingPanel(root, splash).root};
 }
 
 }  // namespace content

@@ -48,12 +48,18 @@ std::string PadRowName(DriveAction a) { return std::string(kPadRowPrefix) + Info
 // The pad's own row names of the button actions at their defaults.
 const char* DefaultPadRow(DriveAction a) {
   switch (a) {
-    case DriveAction::Handbrake: return "B";
-    case DriveAction::Nitro: return "A";
-    case DriveAction::Respawn: return "Y";
-    case DriveAction::Pause: return "Start";
-    case DriveAction::Camera: return "Back";
-    default: return "";
+    case DriveAction::Handbrake:
+      return "B";
+    case DriveAction::Nitro:
+      return "A";
+    case DriveAction::Respawn:
+      return "Y";
+    case DriveAction::Pause:
+      return "Start";
+    case DriveAction::Camera:
+      return "Back";
+    default:
+      return "";
   }
 }
 
@@ -106,8 +112,10 @@ std::optional<int> ControlBindings::PadButton(DriveAction a) {
   const std::string text = k.Get();
   if (text == kNoButton) return std::nullopt;
   const auto key = engine::ParseKeyCode(text);
-  if (key && *key >= KeyCode::JoystickButton0 && *key <= KeyCode::JoystickButton19) return PadNumber(*key);
-  engine::Log::Warning("The stored \"" + k.name() + "\" names no pad button ('" + text + "'): using the default");
+  if (key && *key >= KeyCode::JoystickButton0 && *key <= KeyCode::JoystickButton19)
+    return PadNumber(*key);
+  engine::Log::Warning("The stored \"" + k.name() + "\" names no pad button ('" + text +
+                       "'): using the default");
   k.Delete();
   return Info(a).padButton;
 }
@@ -151,19 +159,31 @@ void ControlBindings::ResetToDefaults() {
 
 std::string ControlBindings::KeyText(KeyCode key) {
   switch (key) {
-    case KeyCode::UpArrow: return "Up";
-    case KeyCode::DownArrow: return "Down";
-    case KeyCode::LeftArrow: return "Left";
-    case KeyCode::RightArrow: return "Right";
-    case KeyCode::LeftShift: return "Left Shift";
-    case KeyCode::RightShift: return "Right Shift";
-    case KeyCode::LeftControl: return "Left Ctrl";
-    case KeyCode::RightControl: return "Right Ctrl";
-    case KeyCode::LeftAlt: return "Left Alt";
-    case KeyCode::RightAlt: return "Right Alt";
-    default: break;
+    case KeyCode::UpArrow:
+      return "Up";
+    case KeyCode::DownArrow:
+      return "Down";
+    case KeyCode::LeftArrow:
+      return "Left";
+    case KeyCode::RightArrow:
+      return "Right";
+    case KeyCode::LeftShift:
+      return "Left Shift";
+    case KeyCode::RightShift:
+      return "Right Shift";
+    case KeyCode::LeftControl:
+      return "Left Ctrl";
+    case KeyCode::RightControl:
+      return "Right Ctrl";
+    case KeyCode::LeftAlt:
+      return "Left Alt";
+    case KeyCode::RightAlt:
+      return "Right Alt";
+    default:
+      break;
   }
-  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return std::string(1, char('0' + int(key) - int(KeyCode::Alpha0)));
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+    return std::string(1, char('0' + int(key) - int(KeyCode::Alpha0)));
   return std::string(engine::KeyCodeName(key));
 }
 
@@ -185,8 +205,10 @@ void ControlBindings::ApplyToInputTable() {
   axes.erase(std::remove_if(axes.begin(), axes.end(),
                             [](const engine::AxisDefinition& d) {
                               if (d.name.rfind(kPadRowPrefix, 0) == 0) return true;
-                              const bool driveAxis = d.name == "RT" || d.name == "LT" || d.name == "LeftAnalogHorizontal";
-                              return driveAxis && d.kind == engine::AxisKind::Pad && d.padButton && !d.padAxis;
+                              const bool driveAxis = d.name == "RT" || d.name == "LT" ||
+                                                     d.name == "LeftAnalogHorizontal";
+                              return driveAxis && d.kind == engine::AxisKind::Pad && d.padButton &&
+                                     !d.padAxis;
                             }),
              axes.end());
 
@@ -229,8 +251,8 @@ void ControlBindings::ApplyToInputTable() {
                    {DriveAction::Right, "LeftAnalogHorizontal", false}};
   for (const auto& r : driveRows)
     if (auto b = PadButton(r.action)) axes.push_back(padRow(r.row, *b, r.invert));
-  for (DriveAction a : {DriveAction::Handbrake, DriveAction::Nitro, DriveAction::Respawn, DriveAction::Pause,
-                        DriveAction::Camera})
+  for (DriveAction a : {DriveAction::Handbrake, DriveAction::Nitro, DriveAction::Respawn,
+                        DriveAction::Pause, DriveAction::Camera})
     if (auto b = PadButton(a)) axes.push_back(padRow(PadRowName(a), *b, false));
   engine::Input::SetSettings(std::move(table));
 }
@@ -262,8 +284,9 @@ void ControlBindings::ApplyTo(InputManager& map) {
   // A chosen button has a row of its own in the input table (none: a row
   // that is never held).
   for (const auto& e : buttons)
-    if (padChosen(e.action)) *e.name = PadButton(e.action) == Info(e.action).padButton ? DefaultPadRow(e.action)
-                                                                                        : PadRowName(e.action);
+    if (padChosen(e.action))
+      *e.name = PadButton(e.action) == Info(e.action).padButton ? DefaultPadRow(e.action)
+                                                                : PadRowName(e.action);
 }
 
 }  // namespace game

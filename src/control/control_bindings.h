@@ -30,8 +30,9 @@ class InputManager;
 enum class DriveAction { Accelerate, Brake, Left, Right, Handbrake, Nitro, Respawn, Pause, Camera };
 inline constexpr int kDriveActionCount = 9;
 inline constexpr std::array<DriveAction, kDriveActionCount> kDriveActions = {
-    DriveAction::Accelerate, DriveAction::Brake,   DriveAction::Left,  DriveAction::Right, DriveAction::Handbrake,
-    DriveAction::Nitro,      DriveAction::Respawn, DriveAction::Pause, DriveAction::Camera};
+    DriveAction::Accelerate, DriveAction::Brake,     DriveAction::Left,
+    DriveAction::Right,      DriveAction::Handbrake, DriveAction::Nitro,
+    DriveAction::Respawn,    DriveAction::Pause,     DriveAction::Camera};
 
 class ControlBindings {
  public:

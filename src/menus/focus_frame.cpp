@@ -31,7 +31,8 @@ engine::GameObject* FocusFrame::Frame() {
     bar->raycastTarget = false;
     auto* rt = bar->GetComponent<engine::RectTransform>();
     rt->SetAnchors(b.min, b.max);
-    rt->pivot = engine::Vector2(b.min.x == b.max.x ? b.min.x : 0.5f, b.min.y == b.max.y ? b.min.y : 0.5f);
+    rt->pivot =
+        engine::Vector2(b.min.x == b.max.x ? b.min.x : 0.5f, b.min.y == b.max.y ? b.min.y : 0.5f);
     rt->anchoredPosition = engine::Vector2(0, 0);
     rt->sizeDelta = b.size;
   }
@@ -41,12 +42,14 @@ engine::GameObject* FocusFrame::Frame() {
 
 void FocusFrame::LateUpdate() {
   engine::GameObject* selected = engine::EventSystem::currentSelectedGameObject();
-  const bool show = selected && engine::EventSystem::focusVisible() && selected->activeInHierarchy() &&
+  const bool show = selected && engine::EventSystem::focusVisible() &&
+                    selected->activeInHierarchy() &&
                     selected->GetComponent<engine::RectTransform>();
   engine::GameObject* frame = Frame();
   if (!show) {
     // Kept on this object while hidden, so it never goes with a widget's screen.
-    if (frame->transform()->parent() != transform()) frame->transform()->SetParent(transform(), false);
+    if (frame->transform()->parent() != transform())
+      frame->transform()->SetParent(transform(), false);
     frame->SetActive(false);
     return;
   }

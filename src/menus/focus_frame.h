@@ -18,7 +18,8 @@ namespace game {
 class FocusFrame final : public engine::Behaviour {
  public:
   FocusFrame() = default;
-  FocusFrame(const FocusFrame& other) : Behaviour(other), colour(other.colour), thickness(other.thickness), gap(other.gap) {}
+  FocusFrame(const FocusFrame& other)
+      : Behaviour(other), colour(other.colour), thickness(other.thickness), gap(other.gap) {}
 
   engine::Color colour = engine::Color::white;
   // Canvas units: the outline's width and its distance outside the widget.

@@ -24,12 +24,14 @@ std::function<void(std::optional<int>)>& FrameCapHandler() {
 float Checked(const stored::FloatKey& key, float lo, float hi) {
   const float value = key.Get();
   if (!std::isfinite(value)) {
-    engine::Log::Warning("The stored \"" + key.name() + "\" is no number: using " + std::to_string(key.readDefault()));
+    engine::Log::Warning("The stored \"" + key.name() + "\" is no number: using " +
+                         std::to_string(key.readDefault()));
     return key.readDefault();
   }
   if (value < lo || value > hi) {
     const float kept = std::clamp(value, lo, hi);
-    engine::Log::Warning("The stored \"" + key.name() + "\" is out of range: using " + std::to_string(kept));
+    engine::Log::Warning("The stored \"" + key.name() + "\" is out of range: using " +
+                         std::to_string(kept));
     return kept;
   }
   return value;
@@ -50,7 +52,8 @@ bool GameSettings::Fullscreen() { return stored::DisplayFullscreen.Get() == 1; }
 engine::VSyncMode GameSettings::VSync() {
   const std::string name = stored::DisplayVSync.Get();
   if (auto mode = engine::ParseVSyncMode(name)) return *mode;
-  engine::Log::Warning("The stored \"" + stored::DisplayVSync.name() + "\" is no vsync mode: using on");
+  engine::Log::Warning("The stored \"" + stored::DisplayVSync.name() +
+                       "\" is no vsync mode: using on");
   return engine::VSyncMode::On;
 }
 
@@ -69,7 +72,9 @@ float GameSettings::PadDeadZone() { return Checked(stored::PadDeadZone, 0.0f, kM
 
 bool GameSettings::PauseOnFocusLoss() { return stored::PauseOnFocusLoss.Get() != 0; }
 
-bool GameSettings::AutoAcceleration() { return stored::AutoAcceleration.Get() == stored::kAutoAccelerationOn; }
+bool GameSettings::AutoAcceleration() {
+  return stored::AutoAcceleration.Get() == stored::kAutoAccelerationOn;
+}
 
 void GameSettings::SetFullscreen(bool on) {
   stored::DisplayFullscreen.Set(on ? 1 : 0);

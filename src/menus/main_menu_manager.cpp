@@ -60,7 +60,8 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Update() {
-  if (startLoading && loadingBar) loadingBar->fillAmount = std::min(1.0f, loadingBar->fillAmount + kFillPerFrame);
+  if (startLoading && loadingBar)
+    loadingBar->fillAmount = std::min(1.0f, loadingBar->fillAmount + kFillPerFrame);
 }
 
 void MainMenuManager::OnDestroy() { AdScreenHooks::Unregister(this); }
@@ -101,7 +102,8 @@ engine::Routine MainMenuManager::StartLoading() {
   co_await engine::WaitForSeconds(kLoadingSeconds);
   MenuAds::HidePrimaryBannerRectangle();
   if (!engine::SceneManager::IsRegistered(kGarageScene)) {
-    engine::Log::Error(std::string("The garage (\"") + kGarageScene + "\") is not part of this build");
+    engine::Log::Error(std::string("The garage (\"") + kGarageScene +
+                       "\") is not part of this build");
     startLoading = false;
     if (loadingBar) loadingBar->fillAmount = 0.0f;
     ShowOnly(kMainPanel);

@@ -26,7 +26,9 @@ void Forward(std::string_view name, F&& call) {
 
 }  // namespace
 
-void MenuAds::ShowBannerTop() { Forward("ShowBannerTop", [](AdsManager& a) { a.ShowBannerTop(); }); }
+void MenuAds::ShowBannerTop() {
+  Forward("ShowBannerTop", [](AdsManager& a) { a.ShowBannerTop(); });
+}
 void MenuAds::HidePrimaryBannerTop() {
   Forward("HidePrimaryBannerTop", [](AdsManager& a) { a.HidePrimaryBannerTop(); });
 }
@@ -39,7 +41,9 @@ void MenuAds::ShowBannerRectangle() {
 void MenuAds::HidePrimaryBannerRectangle() {
   Forward("HidePrimaryBannerRectangle", [](AdsManager& a) { a.HidePrimaryBannerRectangle(); });
 }
-void MenuAds::ShowInterstitial() { Forward("ShowInterstitial", [](AdsManager& a) { a.ShowInterstitial(); }); }
+void MenuAds::ShowInterstitial() {
+  Forward("ShowInterstitial", [](AdsManager& a) { a.ShowInterstitial(); });
+}
 
 bool MenuAds::CheckRewardedVideo() {
   bool answer = true;

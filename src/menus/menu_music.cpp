@@ -39,7 +39,9 @@ MenuMusic::~MenuMusic() = default;
 
 void MenuMusic::Prepare() {
   auto& tune = TuneInTheMaking();
-  if (!tune.valid()) tune = std::async(std::launch::async, [] { return engine::AudioSynth::MenuMusicLoop(); }).share();
+  if (!tune.valid())
+    tune =
+        std::async(std::launch::async, [] { return engine::AudioSynth::MenuMusicLoop(); }).share();
 }
 
 std::shared_ptr<engine::AudioClip> MenuMusic::Clip() {

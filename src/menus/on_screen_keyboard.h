@@ -52,7 +52,7 @@ class OnScreenKeyboard final : public engine::Behaviour {
 
  private:
   bool shown_ = false;
-  bool started_ = false;  // the first frame sets grid and hint either way
+  bool started_ = false;     // the first frame sets grid and hint either way
   bool typeOnShow_ = false;  // the field takes the typing in the next frame
 };
 

@@ -25,13 +25,18 @@ std::string Number(float value, const char* format) {
 }  // namespace
 
 void SettingsPanel::Awake() {
-  if (autoAcceleration) autoAcceleration->onValueChanged.AddListener([](bool on) { GameSettings::SetAutoAcceleration(on); });
-  if (fullscreen) fullscreen->onValueChanged.AddListener([](bool on) { GameSettings::SetFullscreen(on); });
+  if (autoAcceleration)
+    autoAcceleration->onValueChanged.AddListener(
+        [](bool on) { GameSettings::SetAutoAcceleration(on); });
+  if (fullscreen)
+    fullscreen->onValueChanged.AddListener([](bool on) { GameSettings::SetFullscreen(on); });
   if (vsync)
-    vsync->onValueChanged.AddListener(
-        [](bool on) { GameSettings::SetVSync(on ? engine::VSyncMode::On : engine::VSyncMode::Off); });
+    vsync->onValueChanged.AddListener([](bool on) {
+      GameSettings::SetVSync(on ? engine::VSyncMode::On : engine::VSyncMode::Off);
+    });
   if (pauseOnFocusLoss)
-    pauseOnFocusLoss->onValueChanged.AddListener([](bool on) { GameSettings::SetPauseOnFocusLoss(on); });
+    pauseOnFocusLoss->onValueChanged.AddListener(
+        [](bool on) { GameSettings::SetPauseOnFocusLoss(on); });
   if (frameCap) frameCap->onClick.AddListener([this] { NextFrameCap(); });
   if (padSensitivity)
     padSensitivity->onValueChanged.AddListener([this](float v) {
@@ -52,7 +57,8 @@ void SettingsPanel::Refresh() {
   // Alt+Enter switches the window without storing anything: the box shows the
   // window as it is.
   const engine::Window* window = engine::Window::Current();
-  if (fullscreen) fullscreen->SetIsOnWithoutNotify(window ? window->fullscreen() : GameSettings::Fullscreen());
+  if (fullscreen)
+    fullscreen->SetIsOnWithoutNotify(window ? window->fullscreen() : GameSettings::Fullscreen());
   if (vsync) vsync->SetIsOnWithoutNotify(GameSettings::VSync() != engine::VSyncMode::Off);
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOnWithoutNotify(GameSettings::PauseOnFocusLoss());
   if (padSensitivity) {
@@ -70,7 +76,8 @@ void SettingsPanel::Refresh() {
 
 void SettingsPanel::ShowValues() {
   if (frameCapText) frameCapText->text = GameSettings::FrameCapText(GameSettings::MaxFps());
-  if (padSensitivityText && padSensitivity) padSensitivityText->text = Number(padSensitivity->value(), "%.2fx");
+  if (padSensitivityText && padSensitivity)
+    padSensitivityText->text = Number(padSensitivity->value(), "%.2fx");
   if (padDeadZoneText && padDeadZone)
     padDeadZoneText->text = std::to_string(int(std::lround(padDeadZone->value() * 100.0f))) + "%";
 }

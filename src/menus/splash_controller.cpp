@@ -30,7 +30,8 @@ void SplashController::Start() {
 }
 
 void SplashController::Update() {
-  if (startLoading_ && loadingBar) loadingBar->fillAmount = std::min(1.0f, loadingBar->fillAmount + kFillPerFrame);
+  if (startLoading_ && loadingBar)
+    loadingBar->fillAmount = std::min(1.0f, loadingBar->fillAmount + kFillPerFrame);
   if (next && nameField && !nameField->text().empty()) next->interactable = true;
 }
 
@@ -50,7 +51,9 @@ void SplashController::AcceptPrivacyBtn() {
   if (engine::AudioSource* music = MenuMusic::FindSource()) music->volume = kFirstSoundsVolume;
 }
 
-void SplashController::ReadPrivacyPlocyBtn() { engine::Platform::OpenURL(BuildSettings::Get().web.privacyPolicy); }
+void SplashController::ReadPrivacyPlocyBtn() {
+  engine::Platform::OpenURL(BuildSettings::Get().web.privacyPolicy);
+}
 
 void SplashController::NextBtn() {
   if (loadingStarted_) return;

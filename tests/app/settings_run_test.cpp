@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "src/ads/ads_manager.h"
@@ -38,7 +37,9 @@ class SettingsRunTest : public ::testing::Test {
       for (const auto& l : lines) f << l << "\n";
     }
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunGame({"--headless", "--scene", scene, "--data-dir", dir, "--script", script}, out, err), 0)
+    EXPECT_EQ(app::RunGame({"--headless", "--scene", scene, "--data-dir", dir, "--script", script},
+                           out, err),
+              0)
         << err.str();
     std::vector<Json> probes;
     std::istringstream text(out.str());
@@ -63,7 +64,8 @@ class SettingsRunTest : public ::testing::Test {
 TEST_F(SettingsRunTest, AThrottleKeyChosenInOneRunDrivesTheNextRunsRace) {
   const float byDefaultKey = SpeedHolding("UpArrow");
   // What the driving keys screen stores when I is pressed for Accelerate.
-  Run("Menu", {R"({"at":0,"do":"set","key":"KeyBindingAccelerate","string":"I"})", R"({"at":0.1,"do":"save"})"});
+  Run("Menu", {R"({"at":0,"do":"set","key":"KeyBindingAccelerate","string":"I"})",
+               R"({"at":0.1,"do":"save"})"});
   const float byChosenKey = SpeedHolding("I");
   const float byOldKey = SpeedHolding("UpArrow");
   EXPECT_NEAR(byChosenKey, byDefaultKey, 0.01f) << "the chosen key drives as the old one did";

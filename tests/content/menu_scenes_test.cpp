@@ -181,8 +181,8 @@ TEST_F(MenuScenesTest, EveryScreenStartsWithAFocusThatKeysAndThePadCanUse) {
     const char* scene;
     const char* screen;
   };
-  const Case cases[] = {{"Splash", "PrivacyPanel"},  {"Splash", "NamePanel"},    {"Menu", "MainPanel"},
-                        {"Menu", "SettingsPanel"},   {"Menu", "PrivacyPanel"},   {"Menu", "ExitPanel"},
+  const Case cases[] = {{"Splash", "PrivacyPanel"}, {"Splash", "NamePanel"},  {"Menu", "MainPanel"},
+                        {"Menu", "SettingsPanel"},  {"Menu", "PrivacyPanel"}, {"Menu", "ExitPanel"},
                         {"Menu", "MoreGamesPanel"}};
   for (const Case& c : cases) {
     if (SceneName() != c.scene) {

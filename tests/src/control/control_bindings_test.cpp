@@ -37,7 +37,9 @@ class ControlBindingsTest : public testsupport::EngineTest {
     engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
   }
   // A race's input map, created now (as a race scene creates it).
-  InputManager* Map() { return engine::GameObject::Create("InputManager")->AddComponent<InputManager>(); }
+  InputManager* Map() {
+    return engine::GameObject::Create("InputManager")->AddComponent<InputManager>();
+  }
   // The reading of `axis` in the frame after `key` went down.
   float AxisWith(KeyCode key, const char* axis) {
     Input::scriptedBackend()->PressKey(key);

@@ -73,8 +73,8 @@ TEST_F(GameSettingsTest, TogglesShowTheStoredChoicesAndStoreAChangeAtOnce) {
   const Case cases[] = {
       {"auto acceleration", [](SettingsPanel& p) { return p.autoAcceleration; },
        [] { s::AutoAcceleration.Set(s::kAutoAccelerationOn); }, text(s::AutoAcceleration), "False"},
-      {"fullscreen", [](SettingsPanel& p) { return p.fullscreen; }, [] { s::DisplayFullscreen.Set(1); },
-       number(s::DisplayFullscreen), "0"},
+      {"fullscreen", [](SettingsPanel& p) { return p.fullscreen; },
+       [] { s::DisplayFullscreen.Set(1); }, number(s::DisplayFullscreen), "0"},
       {"vsync", [](SettingsPanel& p) { return p.vsync; }, [] { s::DisplayVSync.Set("adaptive"); },
        text(s::DisplayVSync), "off"},
       {"pause on focus loss", [](SettingsPanel& p) { return p.pauseOnFocusLoss; },
@@ -144,7 +144,8 @@ TEST_F(GameSettingsTest, StoredPadValuesOutOfRangeAreReportedAndReadAsTheNearest
       EXPECT_FLOAT_EQ(sensitivity, c.expectSensitivity) << c.sensitivity;
       EXPECT_FLOAT_EQ(deadZone, c.expectDeadZone) << c.deadZone;
     }
-    EXPECT_EQ(log.Contains("PadSteerSensitivity") || log.Contains("PadDeadZone"), c.reported) << c.sensitivity;
+    EXPECT_EQ(log.Contains("PadSteerSensitivity") || log.Contains("PadDeadZone"), c.reported)
+        << c.sensitivity;
   }
 }
 
@@ -159,7 +160,8 @@ TEST_F(GameSettingsTest, TheFrameCapButtonStepsThroughTheChoicesAndTellsTheApp) 
     panel->frameCap->Press();
     shown.push_back(panel->frameCapText->text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"30 fps", "60 fps", "120 fps", "144 fps", "No limit", "Display"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"30 fps", "60 fps", "120 fps", "144 fps", "No limit",
+                                             "Display"}));
   EXPECT_EQ(told, (std::vector<std::optional<int>>{30, 60, 120, 144, 0, std::nullopt}));
   EXPECT_FALSE(stored::MaxFps.Has()) << "the display's rate is no stored cap";
   panel->frameCap->Press();

@@ -41,7 +41,8 @@ TEST_F(LoadingScreensTest, LoadingAdShowsItsInterstitialOnceOnTheFirstFramePast4
   ASSERT_EQ(Calls(), std::vector<std::string>{"ShowInterstitial"});
   // The call came in the frame whose step took the value past 40.
   EXPECT_GT(loading->runningValue(), LoadingAd::kInterstitialAfter);
-  EXPECT_LE(loading->runningValue() - LoadingAd::kStepPerFrame, LoadingAd::kInterstitialAfter + 1e-3f);
+  EXPECT_LE(loading->runningValue() - LoadingAd::kStepPerFrame,
+            LoadingAd::kInterstitialAfter + 1e-3f);
   EXPECT_EQ(text->text, "40%");
 
   while (loading->running() && frames < 5000) {
@@ -71,8 +72,8 @@ TEST_F(LoadingScreensTest, FillImageSwapsTheBannersShowsAnInterstitialAndLoadsBu
   EXPECT_GT(image->fillAmount, 0.9f);
   for (int i = 0; i < 10 && SceneName() != scenes[1].name; ++i) RunFrames(1);
   EXPECT_EQ(SceneName(), scenes[1].name);
-  ASSERT_EQ(Calls(), (std::vector<std::string>{"HideAdaptiveBannerTop", "ShowBannerRectangle", "ShowInterstitial",
-                                               "HidePrimaryBannerRectangle"}));
+  ASSERT_EQ(Calls(), (std::vector<std::string>{"HideAdaptiveBannerTop", "ShowBannerRectangle",
+                                               "ShowInterstitial", "HidePrimaryBannerRectangle"}));
   EXPECT_NEAR(ads[2].at - startedAt, 1.5f, 0.021f);
   EXPECT_NEAR(ads[3].at - startedAt, 3.0f, 0.021f);
 }

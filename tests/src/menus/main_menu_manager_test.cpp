@@ -34,14 +34,17 @@ class MainMenuManagerTest : public menutest::MenuScreensTest {
     }
     panels[0]->SetActive(true);
     for (int i = 0; i < 2; ++i)
-      menu->coinText.push_back(engine::UiFactory::CreateText(Canvas(), "Coins" + std::to_string(i), "-"));
+      menu->coinText.push_back(
+          engine::UiFactory::CreateText(Canvas(), "Coins" + std::to_string(i), "-"));
     menu->musicSlider = slider = engine::UiFactory::CreateSlider(Canvas(), "Music");
     bar = engine::UiFactory::CreateImage(panels[3]->transform(), "Bar", {400, 30});
     bar->type = engine::Image::Type::Filled;
     bar->fillAmount = 0.0f;
     menu->loadingBar = bar;
     for (int i = 0; i < 2; ++i) {
-      GameObject* button = engine::UiFactory::CreateButton(Canvas(), "Promo" + std::to_string(i), "Game")->gameObject();
+      GameObject* button =
+          engine::UiFactory::CreateButton(Canvas(), "Promo" + std::to_string(i), "Game")
+              ->gameObject();
       menu->Customads.push_back(button);
     }
     return menu;
@@ -59,7 +62,8 @@ class MainMenuManagerTest : public menutest::MenuScreensTest {
   engine::Image* bar = nullptr;
 };
 
-TEST_F(MainMenuManagerTest, OnStartItPlaysTheMusicAtTheStoredVolumeShowsTheWalletAndPutsUpTheTopBanner) {
+TEST_F(MainMenuManagerTest,
+       OnStartItPlaysTheMusicAtTheStoredVolumeShowsTheWalletAndPutsUpTheTopBanner) {
   stored::SoundsVolume.Set(0.4f);
   stored::UserCoins.Set(12345);
   engine::AudioSource* music = Music(1.0f);
@@ -71,7 +75,8 @@ TEST_F(MainMenuManagerTest, OnStartItPlaysTheMusicAtTheStoredVolumeShowsTheWalle
   EXPECT_FLOAT_EQ(music->volume, 0.4f);
   EXPECT_FLOAT_EQ(slider->value(), 0.4f);
   for (const auto& text : menu->coinText) EXPECT_EQ(text->text, "12345");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"ShowBannerTop", "HideAdaptiveBannerTop", "HidePrimaryBannerRectangle"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"ShowBannerTop", "HideAdaptiveBannerTop",
+                                               "HidePrimaryBannerRectangle"}));
 }
 
 TEST_F(MainMenuManagerTest, MusicAlreadyPlayingFromTheScreenBeforePlaysOnWithoutStartingOver) {
@@ -101,7 +106,8 @@ TEST_F(MainMenuManagerTest, CrossPromotionButtonsShowOnlyForTheStoredYes) {
     cases[i].store();
     MainMenuManager* menu = Build();
     RunFrames(1);
-    for (const auto& button : menu->Customads) EXPECT_EQ(button->activeSelf(), cases[i].shown) << "case " << i;
+    for (const auto& button : menu->Customads)
+      EXPECT_EQ(button->activeSelf(), cases[i].shown) << "case " << i;
     engine::Destroy(menu->gameObject());
     RunFrames(1);
     panels.clear();
@@ -147,7 +153,8 @@ TEST_F(MainMenuManagerTest, EachPanelSwitchShowsItsPanelsAndMakesItsBannerCalls)
   }
 }
 
-TEST_F(MainMenuManagerTest, LinksOpenTheBuildsAddressesAndCrossPromotionOutsideZeroToThreeDoesNothing) {
+TEST_F(MainMenuManagerTest,
+       LinksOpenTheBuildsAddressesAndCrossPromotionOutsideZeroToThreeDoesNothing) {
   const WebAddresses& web = BuildSettings::Get().web;
   ASSERT_EQ(web.crossPromotion.size(), 4u);
   struct Case {
@@ -214,8 +221,8 @@ TEST_F(MainMenuManagerTest, PlayShowsTheLoadingScreenAndLoadsTheGarageAfterItsAd
   for (int i = 0; i < 10 && SceneName() != MainMenuManager::kGarageScene; ++i) RunFrames(1);
   EXPECT_EQ(SceneName(), MainMenuManager::kGarageScene);
 
-  ASSERT_EQ(Calls(), (std::vector<std::string>{"HidePrimaryBannerTop", "ShowBannerRectangle", "ShowInterstitial",
-                                               "HidePrimaryBannerRectangle"}));
+  ASSERT_EQ(Calls(), (std::vector<std::string>{"HidePrimaryBannerTop", "ShowBannerRectangle",
+                                               "ShowInterstitial", "HidePrimaryBannerRectangle"}));
   EXPECT_NEAR(ads[0].at - pressedAt, 0.0f, 0.021f);
   EXPECT_NEAR(ads[2].at - pressedAt, 1.5f, 0.021f);
   EXPECT_NEAR(ads[3].at - pressedAt, 3.0f, 0.021f);

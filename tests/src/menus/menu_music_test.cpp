@@ -42,7 +42,8 @@ TEST_F(MenuMusicTest, TheMusicIsSilentInARaceAndPlaysOnWhereItWasInTheNextMenu) 
   const auto serial = music->playSerial();
 
   Load(kRaceScene);
-  ASSERT_EQ(engine::GameObject::Find(kMusicSoundName), music->gameObject()) << "kept across the load";
+  ASSERT_EQ(engine::GameObject::Find(kMusicSoundName), music->gameObject())
+      << "kept across the load";
   EXPECT_FALSE(music->isPlaying());
   const float pausedAt = music->time();
   RunFrames(20);

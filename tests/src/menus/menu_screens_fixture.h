@@ -57,7 +57,8 @@ class MenuScreensTest : public testsupport::EngineTest {
     engine::Platform::SetUrlOpener({"true"});
     engine::AudioListener::volume = 1.0f;
     for (const char* name : {"Menu", "CarMenu"})
-      if (!engine::SceneManager::IsRegistered(name)) engine::SceneManager::Register(name, [](engine::Scene&) {});
+      if (!engine::SceneManager::IsRegistered(name))
+        engine::SceneManager::Register(name, [](engine::Scene&) {});
   }
   void TearDown() override {
     game::MenuAds::SetListenerForTests(nullptr);
