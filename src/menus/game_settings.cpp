@@ -70,6 +70,8 @@ float GameSettings::PadSensitivity() {
 
 float GameSettings::PadDeadZone() { return Checked(stored::PadDeadZone, 0.0f, kMaxPadDeadZone); }
 
+float GameSettings::SoundsVolume() { return Checked(stored::SoundsVolume, 0.0f, 1.0f); }
+
 bool GameSettings::PauseOnFocusLoss() { return stored::PauseOnFocusLoss.Get() != 0; }
 
 bool GameSettings::AutoAcceleration() {

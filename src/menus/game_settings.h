@@ -35,6 +35,8 @@ class GameSettings {
   static float PadSensitivity();
   static float PadDeadZone();
   static bool PauseOnFocusLoss();
+  // The music and sound volume, 0..1 ("SoundsVolume").
+  static float SoundsVolume();
   static bool AutoAcceleration();
 
   // ---- Storing and applying ------------------------------------------------------

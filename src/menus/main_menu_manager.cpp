@@ -16,6 +16,7 @@
 #include "settings/build_settings.h"
 #include "src/ads/ad_screen_hooks.h"
 #include "src/menus/menu_ads.h"
+#include "src/menus/game_settings.h"
 #include "src/menus/menu_music.h"
 #include "src/menus/stored_keys.h"
 
@@ -41,7 +42,7 @@ engine::Ref<MainMenuManager> MainMenuManager::Instance;
 void MainMenuManager::Start() {
   Instance = this;
   if (engine::AudioSource* music = MenuMusic::FindSource()) {
-    music->volume = stored::SoundsVolume.Get();
+    music->volume = GameSettings::SoundsVolume();
     // The tune runs on from the screen before; it starts only when silent.
     if (!music->isPlaying()) music->Play();
   }
@@ -49,7 +50,7 @@ void MainMenuManager::Start() {
   AdScreenHooks::RegisterMenuCoinTexts(this, [this](int coins) { ShowCoins(coins); });
   if (musicSlider) {
     musicSlider->onValueChanged.AddListener([this](float) { ValueChangeCheck(); });
-    musicSlider->SetValue(stored::SoundsVolume.Get());
+    musicSlider->SetValue(GameSettings::SoundsVolume());
   }
   MenuAds::ShowBannerTop();
   MenuAds::HideAdaptiveBannerTop();

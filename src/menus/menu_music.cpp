@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "src/menus/game_settings.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_manager.h"
 
@@ -61,7 +62,7 @@ engine::GameObject* MenuMusic::EnsureMenuMusic() {
   source->clip = Clip();
   source->loop = true;
   source->playOnAwake = false;
-  source->volume = stored::SoundsVolume.Get();
+  source->volume = GameSettings::SoundsVolume();
   object->AddComponent<MenuMusic>()->source = source;
   source->Play();
   return object;
@@ -71,7 +72,7 @@ void MenuMusic::EnterSceneWithoutRace() {
   engine::AudioListener::volume = 1.0f;
   engine::AudioSource* music = FindSource();
   if (!music) return;
-  music->volume = stored::SoundsVolume.Get();
+  music->volume = GameSettings::SoundsVolume();
   if (music->paused()) music->UnPause();
   if (!music->isPlaying()) music->Play();
 }

@@ -4,6 +4,7 @@
 // garage.
 #include "src/menus/main_menu_manager.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +78,30 @@ TEST_F(MainMenuManagerTest,
   for (const auto& text : menu->coinText) EXPECT_EQ(text->text, "12345");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"ShowBannerTop", "HideAdaptiveBannerTop",
                                                "HidePrimaryBannerRectangle"}));
+}
+
+TEST_F(MainMenuManagerTest, AStoredVolumeOutOfRangeIsReportedAndTheNearestVolumePlays) {
+  struct Case {
+    float stored, plays;
+    bool reported;
+  };
+  const Case cases[] = {
+      {0.3f, 0.3f, false}, {7.0f, 1.0f, true}, {-2.0f, 0.0f, true}, {std::nanf(""), 0.0f, true}};
+  for (const Case& c : cases) {
+    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+    stored::SoundsVolume.Set(c.stored);
+    engine::AudioSource* music = Music(0.9f);
+    log.Clear();
+    MainMenuManager* menu = Build();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(music->volume, c.plays) << c.stored;
+    EXPECT_FLOAT_EQ(slider->value(), c.plays) << c.stored;
+    EXPECT_EQ(log.Contains("SoundsVolume"), c.reported) << c.stored;
+    engine::Destroy(menu->gameObject());
+    engine::Destroy(music->gameObject());
+    RunFrames(1);
+    panels.clear();
+  }
 }
 
 TEST_F(MainMenuManagerTest, MusicAlreadyPlayingFromTheScreenBeforePlaysOnWithoutStartingOver) {
