@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
+#include "settings/build_settings.h"
 #include "src/menus/stored_keys.h"
 #include "tests/src/menus/menu_screens_fixture.h"
 
@@ -77,6 +78,15 @@ TEST_F(SplashControllerTest, AcceptingByHandStoresTheSameAndTheTimedAcceptanceDo
   stored::SoundsVolume.Set(0.2f);
   RunSeconds(26.0f);
   EXPECT_FLOAT_EQ(stored::SoundsVolume.Get(), 0.2f);
+}
+
+TEST_F(SplashControllerTest, ReadingThePolicyOpensTheBuildsAddressAndAcceptsNothing) {
+  SplashController* splash = Build();
+  RunFrames(2);
+  splash->ReadPrivacyPlocyBtn();
+  EXPECT_EQ(log.Count("Opening " + BuildSettings::Get().web.privacyPolicy), 1);
+  EXPECT_TRUE(privacy->activeSelf());
+  EXPECT_FALSE(stored::PrivacyAccepted.Has());
 }
 
 TEST_F(SplashControllerTest, ALaterLaunchShowsTheNamePanelAtOnceAndTheBarFillsBeforeNext) {
