@@ -18,6 +18,7 @@
 #include "app/scenario.h"
 #include "app/timing_steps.h"
 #include "src/ads/ad_networks.h"
+#include "src/menus/game_settings.h"
 #include "src/menus/stored_keys.h"
 #include "content/content.h"
 #include "content/tracks/track_catalog.h"
@@ -43,8 +44,6 @@ namespace {
 // script is the same every time.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
-// The stored frame-rate cap (frames a second, 0 = none); --max-fps wins.
-constexpr char kMaxFpsKey[] = "MaxFps";
 // The cap when neither says and the display's refresh rate is unknown.
 constexpr int kFallbackMaxFps = 60;
 
@@ -52,10 +51,11 @@ constexpr int kFallbackMaxFps = 60;
 // the display's refresh rate.
 int ChosenMaxFps(const Options& o, std::ostream& err) {
   if (o.maxFps) return *o.maxFps;
-  if (engine::Prefs::HasKey(kMaxFpsKey)) {
-    const int stored = engine::Prefs::GetInt(kMaxFpsKey, -1);
-    if (stored >= 0 && stored <= 1000) return stored;
-    err << "gridrush: the stored \"" << kMaxFpsKey << "\" is no frame rate from 0 to 1000: using the display's\n";
+  if (game::stored::MaxFps.Has()) {
+    const int stored = game::stored::MaxFps.Get();
+    if (stored >= 0 && stored <= game::stored::kMaxFpsLimit) return stored;
+    err << "gridrush: the stored \"" << game::stored::MaxFps.name()
+        << "\" is no frame rate from 0 to 1000: using the display's\n";
   }
   const engine::Window* window = engine::Window::Current();
   const int refresh = window ? window->refreshRate() : 0;
@@ -173,6 +173,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
   PrefsFlush prefsFlush;
   runtime.AddSystem(&prefsFlush);
+  // The settings panel's stored window and pad choices (the command line wins).
+  game::GameSettings::ApplyStored(o.displayGiven, o.vsyncGiven);
 
   // The two ad networks; the first scene's InitializeAdsManager starts the ads.
   // Headless runs move the networks' clock with the frames, so runs repeat.
@@ -205,6 +207,13 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   // or ignored by the driver); headless runs go as fast as they can.
   using Clock = std::chrono::steady_clock;
   FramePacer pacer(o.headless ? 0 : ChosenMaxFps(o, err));
+  // The settings panel changes the cap at once (unless --max-fps fixed it).
+  if (!o.headless && !o.maxFps)
+    game::GameSettings::SetFrameCapHandler([&pacer, &o, &err](std::optional<int>) {
+      pacer = FramePacer(ChosenMaxFps(o, err));
+      engine::Log::Info(pacer.maxFps() > 0 ? "Frames are limited to " + std::to_string(pacer.maxFps()) + " a second"
+                                           : std::string("Frames are not limited"));
+    });
   if (!o.headless)
     engine::Log::Info(pacer.maxFps() > 0 ? "Frames are limited to " + std::to_string(pacer.maxFps()) + " a second"
                                          : std::string("Frames are not limited"));
@@ -228,6 +237,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (stopRequested) break;
   }
 
+  game::GameSettings::SetFrameCapHandler(nullptr);
   int exitCode = runtime.exitCode();
   if (race) {
     const RaceOutcome outcome = race->Outcome();

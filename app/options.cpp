@@ -107,8 +107,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       bool on = false;
       if (!flag(on)) return r;
       o.fullscreen = name == "--fullscreen";
+      o.displayGiven = true;
     } else if (name == "--vsync") {
       if (!takeValue(o.vsync)) return r;
+      o.vsyncGiven = true;
       if (o.vsync != "off" && o.vsync != "on" && o.vsync != "adaptive") {
         r.error = "--vsync is off, on or adaptive, not '" + o.vsync + "'";
         return r;
@@ -173,7 +175,7 @@ void PrintUsage(std::ostream& out) {
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "  --headless         run without a window, a renderer or sound\n"
-         "  --scene NAME       start in scene NAME instead of a race on the first track\n"
+         "  --scene NAME       start in scene NAME instead of the splash screen\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
          "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
          "  --seed N           seed the random numbers (default: a fixed seed)\n"

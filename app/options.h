@@ -21,7 +21,9 @@ struct Options {
   std::string dataDir;               // empty: the default data folder
   std::string script;                // scenario file, one JSON object per line
   bool fullscreen = false;           // desktop fullscreen (--fullscreen; --windowed turns it off)
+  bool displayGiven = false;         // --fullscreen or --windowed given (wins over the stored choice)
   std::string vsync = "on";          // "off", "on" or "adaptive"
+  bool vsyncGiven = false;           // --vsync given (wins over the stored choice)
   // Most frames a second a window shows; 0 = no limit. Unset: the stored
   // "MaxFps", else the display's refresh rate.
   std::optional<int> maxFps;

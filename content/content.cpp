@@ -2,24 +2,27 @@
 #include "content/content.h"
 
 #include "content/scenes/demo_scene.h"
-#include "content/scenes/menu_placeholder_scene.h"
-#include "content/scenes/widget_demo_scene.h"
+#include "content/scenes/main_menu_scene.h"
 #include "content/scenes/race_scene.h"
 #include "content/scenes/showroom_demo_scene.h"
+#include "content/scenes/splash_scene.h"
+#include "content/scenes/widget_demo_scene.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/core/scene.h"
 #include "src/control/opponent_control.h"
+#include "src/menus/menu_music.h"
 
 namespace content {
 
 void RegisterAll() {
+  // The game opens on the splash screen; the main menu is build index 1,
+  // where a loading screen leads.
+  engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
+  engine::SceneManager::Register(kMenuSceneName, BuildMainMenuScene);
   // The widget demo shows every widget; the turntable demo is a scene without
   // a camera that ends by itself (headless checks use it).
   engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);
-  // The race's way out until the menus exist (a loading screen's target is
-  // build index 1).
-  engine::SceneManager::Register(kMenuSceneName, BuildMenuPlaceholderScene);
   engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
   // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
   for (const TrackDefinition& track : Tracks())
@@ -31,10 +34,11 @@ void RegisterAll() {
   // a racer gets when it is handed to the computer.
   RegisterVehicles();
   game::InstallOpponentControl();
-  // The race's tunes are made while the window opens.
+  // The race's tunes and the menus' music are made while the window opens.
   PrepareRaceSounds();
+  game::MenuMusic::Prepare();
 }
 
-const char* StartScene() { return Tracks().front().scene.c_str(); }
+const char* StartScene() { return kSplashSceneName; }
 
 }  // namespace content

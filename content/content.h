@@ -8,9 +8,8 @@ namespace content {
 // call more than once.
 void RegisterAll();
 
-// The scene the game opens with when no other is asked for: a race on the
-// first track, with the player's stored choices, until the game's own start
-// screens exist.
+// The scene the game opens with when no other is asked for: the splash
+// screen.
 const char* StartScene();
 
 }  // namespace content

@@ -34,7 +34,7 @@ using namespace engine;
 
 const Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
 const Color kDim{0.80f, 0.82f, 0.86f, 1.0f};
-const Color kModal{0.06f, 0.07f, 0.09f, 0.95f};
+const Color kModal{0.06f, 0.07f, 0.09f, 0.985f};
 const Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
 
 // The day payouts by the stored claim counter; later claims pay RewardValue.

@@ -39,7 +39,9 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
   std::erase(Registry(), this);
-  pressed_ = hovered_ = false;
+  // A hidden widget loses the focus too (the event system drops it without
+  // a deselect, which an inactive object no longer hears).
+  pressed_ = hovered_ = selected_ = false;
   if (targetGraphic) targetGraphic->selectableTint = Color::white;
 }
 

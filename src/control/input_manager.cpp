@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "src/control/control_bindings.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ engine::Ref<InputManager> InputManager::instance;
 
 void InputManager::Awake() {
   instance = this;
+  // The player's own keys and pad buttons, as the settings keep them.
+  ControlBindings::ApplyTo(*this);
   if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject()->transform()->root()->gameObject());
 }
 

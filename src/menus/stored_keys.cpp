@@ -160,4 +160,8 @@ IntKey MenuUnlocked(std::string_view entryName) {
   return IntKey(std::string(entryName) + "Unlocked");
 }
 
+StringKey KeyBinding(std::string_view action) { return StringKey("KeyBinding" + std::string(action)); }
+
+StringKey PadBinding(std::string_view action) { return StringKey("PadBinding" + std::string(action)); }
+
 }  // namespace game::stored

@@ -158,6 +158,29 @@ inline const FloatKey OrbitDistance{"distance", 13.0f};
 // outside the game.
 inline const YesFlag SpecialPanelCustomAds{"specialpanel_CustomAds"};
 
+// ---- The settings panel's own choices ---------------------------------------------
+// (names of our own: none of them is read by anything the settings do not apply)
+
+// "DisplayFullscreen": 1 desktop fullscreen, 0 a window; absent: a window (the
+// command line's --fullscreen / --windowed win over it).
+inline const IntKey DisplayFullscreen{"DisplayFullscreen", 0};
+// "DisplayVSync": "off", "on" or "adaptive"; absent: "on" (--vsync wins).
+inline const StringKey DisplayVSync{"DisplayVSync", "on"};
+// "MaxFps": most frames a second a window shows, 0 for no limit; absent: the
+// display's refresh rate (--max-fps wins). Values outside 0..1000 are ignored.
+inline const IntKey MaxFps{"MaxFps", -1};
+inline constexpr int kMaxFpsLimit = 1000;
+// "PadSteerSensitivity": multiplier of the pad's steering stick, 0.5..2; absent: 1.
+inline const FloatKey PadSteerSensitivity{"PadSteerSensitivity", 1.0f};
+// "PadDeadZone": stick deflection that still reads as centred, 0..0.6; absent:
+// the engine's default dead zone.
+inline const FloatKey PadDeadZone{"PadDeadZone", 0.19f};
+// "KeyBinding" + action / "PadBinding" + action (e.g. "KeyBindingNitro"): the
+// key (KeyCodeName) or pad button ("JoystickButton3") of a driving action the
+// player chose; absent: the action's default.
+StringKey KeyBinding(std::string_view action);
+StringKey PadBinding(std::string_view action);
+
 // ---- Economy ------------------------------------------------------------------
 
 // "UserCoins": the coin wallet shown and spent in the menus; 0 on a fresh install.

@@ -70,7 +70,7 @@ TEST_F(GameAppTest, HelpVersionAndSceneList) {
   EXPECT_EQ(version.out, std::string("gridrush ") + app::Version() + "\n");
   Run list = RunWith({"--list-scenes"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.out.find("0\tWidgetDemo\n1\tMenu\n2\tDemo\n"), std::string::npos);
+  EXPECT_NE(list.out.find("0\tSplash\n1\tMenu\n2\tWidgetDemo\n3\tDemo\n"), std::string::npos);
 }
 
 TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
@@ -94,13 +94,31 @@ TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {
             std::string::npos);
 }
 
-TEST_F(GameAppTest, WithoutASceneTheGameOpensARaceOnTheFirstTrackWithThePlayerAtTheWheel) {
+TEST_F(GameAppTest, WithoutASceneAFirstLaunchOpensOnTheSplashScreensPrivacyTerms) {
+  std::string script = Script("start.jsonl", {
+      R"({"at":0.1,"probe":"scene"})",
+      R"({"at":0.1,"probe":"active","object":"PrivacyPanel"})",
+      R"({"at":0.2,"do":"click","object":"AcceptButton"})",
+      R"({"at":0.4,"probe":"active","object":"NamePanel"})",
+      R"({"at":0.4,"probe":"pref","key":"PrivacyAccepted"})",
+  });
+  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.probes.size(), 4u) << r.out;
+  EXPECT_EQ(r.probes[0]["scene"], "Splash");
+  EXPECT_EQ(r.probes[0]["buildIndex"], 0);
+  EXPECT_EQ(r.probes[1]["activeSelf"], true);
+  EXPECT_EQ(r.probes[2]["activeSelf"], true);
+  EXPECT_EQ(r.probes[3]["value"], 1);
+}
+
+TEST_F(GameAppTest, ASceneNamedOnTheCommandLineOpensARaceWithThePlayerAtTheWheel) {
   std::string script = Script("start.jsonl", {
       R"({"at":0.1,"probe":"scene"})",
       R"({"at":0.1,"probe":"race"})",
       R"({"at":0.1,"probe":"racer"})",
   });
-  Run r = RunWith({"--headless", "--data-dir", dir, "--script", script});
+  Run r = RunWith({"--headless", "--scene", "HarbourOval", "--data-dir", dir, "--script", script});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_EQ(r.probes.size(), 3u) << r.out;
   EXPECT_EQ(r.probes[0]["scene"], "HarbourOval");

@@ -98,6 +98,17 @@ TEST_F(FocusTest, TheHighlightShowsForKeysAndHidesWhenThePointerMoves) {
   Tap(KeyCode::Return);
   EXPECT_TRUE(EventSystem::focusVisible());
   EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+
+  // A focused widget hidden with its screen shows no highlight when it is
+  // back and the focus is elsewhere.
+  a->gameObject()->SetActive(false);
+  RunFrames(1);
+  Tap(KeyCode::DownArrow);
+  a->gameObject()->SetActive(true);
+  RunFrames(1);
+  EXPECT_NE(Selected(), a->gameObject());
+  EXPECT_FALSE(a->isSelected());
+  EXPECT_EQ(a->CurrentTint(), a->colors.normalColor);
 }
 
 }  // namespace
