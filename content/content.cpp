@@ -2,6 +2,7 @@
 #include "content/content.h"
 
 #include "content/scenes/demo_scene.h"
+#include "content/scenes/garage_scene.h"
 #include "content/scenes/menu_placeholder_scene.h"
 #include "content/scenes/widget_demo_scene.h"
 #include "content/scenes/race_scene.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
   // The race's way out until the menus exist (a loading screen's target is
   // build index 1).
   engine::SceneManager::Register(kMenuSceneName, BuildMenuPlaceholderScene);
+  engine::SceneManager::Register(kGarageSceneName, BuildGarageScene);
   engine::SceneManager::Register(kDemoSceneName, BuildDemoScene);
   // The race scenes, one per track in garage order, named as "SceneToLoad" stores them.
   for (const TrackDefinition& track : Tracks())
