@@ -289,6 +289,8 @@ void BuildShops(Transform* canvas, GameObject* home, game::UpgradeShop* shops[3]
     }
     backButtons.push_back(done);
     panel->AddComponent<FocusScope>()->defaultFocus = next;
+    // Closed until opened: a shown shop would take the keys' focus first.
+    panel->SetActive(false);
   }
 }
 
