@@ -229,6 +229,14 @@ GameObject* BuildShowroomHome(Transform* canvas, game::CarManager& cars, game::G
                           46);
   go->onClick.AddListener(&garage, &game::GarageMenuController::PlayBtn);
   cars.startBtn = go;
+  // The keys' way between the cars, the purchase and the way on (a hidden
+  // purchase falls back to the nearest widget).
+  auto link = [](Button* from, MoveDirection way, Button* to) { from->focusNeighbours[int(way)] = to; };
+  link(previous, MoveDirection::Down, buy);
+  link(next, MoveDirection::Down, buy);
+  link(buy, MoveDirection::Right, go);
+  link(buy, MoveDirection::Up, next);
+  link(go, MoveDirection::Left, buy);
 
   home->AddComponent<FocusScope>()->defaultFocus = go;
   return home;

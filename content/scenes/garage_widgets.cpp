@@ -60,7 +60,7 @@ Button* DarkButton(Transform* parent, const std::string& name, const std::string
   b->colors.highlightedColor = Color(0.27f, 0.29f, 0.35f, 0.96f);
   b->colors.pressedColor = Color(0.80f, 0.42f, 0.06f, 1.0f);
   b->colors.selectedColor = kAccent;
-  b->colors.disabledColor = Color(0.12f, 0.12f, 0.14f, 0.55f);
+  b->colors.disabledColor = Color(0.10f, 0.10f, 0.12f, 0.40f);
   if (Text* text = ButtonLabel(b)) {
     text->color = Color::white;
     text->fontSize = fontSize;

@@ -16,6 +16,9 @@ class GarageAds {
   static void ShowInterstitial();
   // Reward type 0 pays 200 coins into the wallet once the video was watched.
   static void ShowRewardBasedVideo(int rewardType);
+  // True while a full-screen ad is on screen: its close button owns Escape
+  // and the pad's B then.
+  static bool OverlayOnScreen();
 };
 
 }  // namespace game

@@ -122,7 +122,10 @@ void GarageMenuController::Update() {
   for (size_t i = 1; i < modeButtons.size() && i - 1 < modeLockeBtn.size(); ++i)
     if (modeButtons[i]) modeButtons[i]->interactable = !(modeLockeBtn[i - 1] && modeLockeBtn[i - 1]->activeSelf());
 
-  if (engine::Input::GetKeyDown(engine::KeyCode::JoystickButton1)) PressShownBackButton();
+  const bool adOnScreen = GarageAds::OverlayOnScreen();
+  const bool adHadB = adOnScreen || adOnScreenLastFrame_;
+  adOnScreenLastFrame_ = adOnScreen;
+  if (engine::Input::GetKeyDown(engine::KeyCode::JoystickButton1) && !adHadB) PressShownBackButton();
 }
 
 void GarageMenuController::PressShownBackButton() {

@@ -114,6 +114,8 @@ class GarageMenuController : public engine::Behaviour {
   void OpenLevels(std::string_view modeName);
   void UnlockMode(size_t lock, int price, bool secondMode);
   void PressShownBackButton();
+  // A full-screen ad takes the pad's B for its close button (see MenuManager).
+  bool adOnScreenLastFrame_ = false;
 };
 
 }  // namespace game

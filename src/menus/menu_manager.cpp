@@ -52,7 +52,11 @@ void MenuManager::Update() {
     waited_ += engine::Time::deltaTime();
     if (loadingBar) loadingBar->fillAmount = LoadingFill(waited_, async ? async->progress : 0.0f, async != nullptr);
   }
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) GoBack();
+  // Escape closes a full-screen ad; it must not also leave the screen under it.
+  const bool adOnScreen = GarageAds::OverlayOnScreen();
+  const bool adHadEscape = adOnScreen || adOnScreenLastFrame_;
+  adOnScreenLastFrame_ = adOnScreen;
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !adHadEscape) GoBack();
 }
 
 float MenuManager::LoadingFill(float waitedSeconds, float loadProgress, bool loadStarted) {

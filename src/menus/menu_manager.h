@@ -92,6 +92,8 @@ class MenuManager : public engine::Behaviour {
  private:
   void RefreshWidgets();
   float waited_ = 0.0f;
+  // An ad closed by Escape is gone before Update sees the key.
+  bool adOnScreenLastFrame_ = false;
 };
 
 }  // namespace game

@@ -5,7 +5,14 @@
 #include <optional>
 #include <string>
 
+#include <chrono>
+#include <memory>
+
 #include "engine/core/log.h"
+#include "packages/ads_primary/house/ad_clock.h"
+#include "packages/ads_primary/house/ad_stage.h"
+#include "packages/ads_primary/house/callback_worker.h"
+#include "packages/ads_primary/primary_network.h"
 #include "engine/platform/platform.h"
 #include "src/menus/stored_keys.h"
 #include "tests/src/menus/garage_fixture.h"
@@ -295,6 +302,52 @@ TEST_F(GarageTest, OfflineTheVideoButtonShowsTheNoticeForOneAndAHalfSeconds) {
   EXPECT_FALSE(Shown(garage->Nointernet));
   EXPECT_EQ(stored::UserCoins.Get(), 0);
   engine::Platform::SetReachabilityOverride(std::nullopt);
+}
+
+}  // namespace
+}  // namespace garagetest
+
+namespace garagetest {
+namespace {
+
+// Leaves an overlay up until it is taken down, as the drawn ad screen does.
+class WaitingPresenter : public house_ads::AdPresenter {
+ public:
+  bool ClosesOverlaysItself() const override { return false; }
+};
+
+TEST_F(GarageTest, WhileAFullScreenAdShowsEscapeAndBAreTheAdsAlone) {
+  auto clock = std::make_shared<house_ads::ManualAdClock>();
+  auto worker = std::make_shared<house_ads::CallbackWorker>(clock);
+  auto stage = std::make_shared<house_ads::AdStage>(std::make_shared<WaitingPresenter>());
+  primary_ads::PrimaryNetworkSettings settings;
+  settings.clock = clock;
+  settings.stage = stage;
+  primary_ads::PrimaryNetwork::Configure(settings);
+
+  OpenGarage();
+  garage->BackToCarModeSelection();
+  garage->NextBtn("LapKnockout");
+  house_ads::OverlayRequest ad;
+  ad.kind = house_ads::OverlayKind::Interstitial;
+  ad.durationSeconds = 5.0;
+  ASSERT_NE(stage->OpenOverlay(ad, worker, {[] {}, [] {}, [](house_ads::OverlayEnd) {}}), 0);
+  Tap(engine::KeyCode::Escape);
+  TapPad(1);
+  EXPECT_FALSE(runtime.quitRequested());
+  EXPECT_TRUE(Shown(garage->levelSelectionPanel));
+
+  // The key that closes the ad is gone with it before the garage looks.
+  stage->Interrupt();
+  engine::Input::scriptedBackend()->TapKey(engine::KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_FALSE(runtime.quitRequested());
+  RunFrames(2);
+  Tap(engine::KeyCode::Escape);
+  EXPECT_TRUE(runtime.quitRequested());
+
+  ASSERT_TRUE(worker->WaitUntilIdle(std::chrono::seconds(10)));
+  primary_ads::PrimaryNetwork::Shutdown();
 }
 
 }  // namespace
