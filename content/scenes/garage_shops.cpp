@@ -229,6 +229,7 @@ GameObject* BuildShowroomHome(Transform* canvas, game::CarManager& cars, game::G
                           46);
   go->onClick.AddListener(&garage, &game::GarageMenuController::PlayBtn);
   cars.startBtn = go;
+  DimWhenLocked(go);
   // The keys' way between the cars, the purchase and the way on (a hidden
   // purchase falls back to the nearest widget).
   auto link = [](Button* from, MoveDirection way, Button* to) { from->focusNeighbours[int(way)] = to; };

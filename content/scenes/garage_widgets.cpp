@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -14,6 +15,43 @@
 namespace content::garage {
 
 using namespace engine;
+
+namespace {
+
+// On a notice: the keys' focus goes back where it was when the notice opened
+// (the screen under it may have no default focus that can be reached).
+class ReturnFocus final : public Behaviour {
+ public:
+  Ref<GameObject> previous;
+
+ protected:
+  void OnEnable() override { previous = EventSystem::currentSelectedGameObject(); }
+  void OnDisable() override {
+    if (previous && previous->activeInHierarchy()) EventSystem::SetSelectedGameObject(previous.get());
+  }
+};
+
+// On a button: its label dims while the button cannot be pressed.
+class DimLabelWhenLocked final : public Behaviour {
+ public:
+  Ref<Button> button;
+  Ref<Text> label;
+
+ protected:
+  void Update() override {
+    if (!button || !label) return;
+    const Color wanted = button->interactable ? Color::white : Color(1, 1, 1, 0.35f);
+    if (label->color != wanted) label->color = wanted;
+  }
+};
+
+}  // namespace
+
+void DimWhenLocked(Button* button) {
+  auto* dim = button->gameObject()->AddComponent<DimLabelWhenLocked>();
+  dim->button = button;
+  dim->label = ButtonLabel(button);
+}
 
 RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
   auto* rt = c->GetComponent<RectTransform>();
@@ -120,6 +158,7 @@ Notice MakeNotice(Transform* parent, const std::string& name, const std::string&
   auto* scope = root->AddComponent<FocusScope>();
   scope->defaultFocus = ok;
   root->SetActive(false);
+  root->AddComponent<ReturnFocus>();
   return {root, ok};
 }
 

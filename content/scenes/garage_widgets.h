@@ -46,6 +46,8 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, const st
 engine::Button* DarkButton(engine::Transform* parent, const std::string& name, const std::string& label,
                            engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size, engine::Vector2 pivot,
                            int fontSize = 38);
+// Dims the label of a button made by DarkButton while it cannot be pressed.
+void DimWhenLocked(engine::Button* button);
 // The label of a button made by DarkButton.
 engine::Text* ButtonLabel(engine::Button* button);
 // A coin: a gold disc with a darker rim.

@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
@@ -149,6 +150,26 @@ TEST_F(GarageSceneTest, TheKeysAloneTakeThePlayerFromTheShowroomToALapKnockoutRa
   EXPECT_EQ(SceneName(), content::Tracks().front().scene);
   ASSERT_NE(game::RaceManager::instance.get(), nullptr);
   EXPECT_EQ(game::RaceManager::instance->_raceType, game::RaceType::LapKnockout);
+}
+
+TEST_F(GarageSceneTest, ALockedCarsPurchaseWithTooFewCoinsShowsTheNoticeAndTheFocusComesBack) {
+  OpenGarage();
+  Tap(engine::KeyCode::UpArrow);
+  Tap(engine::KeyCode::UpArrow);
+  ASSERT_EQ(Selected(), "NextCar");
+  Tap(engine::KeyCode::Return);
+  EXPECT_FALSE(game::CarManager::instance->startBtn->interactable);
+  Tap(engine::KeyCode::DownArrow);
+  ASSERT_EQ(Selected(), "BuyCar");
+  Tap(engine::KeyCode::Return);
+  engine::GameObject* notice = engine::GameObject::Find("NotEnoughCoins");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->activeSelf());
+  EXPECT_EQ(Selected(), "OK");
+  Tap(engine::KeyCode::Return);
+  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_EQ(Selected(), "BuyCar");
+  EXPECT_FALSE(stored::Car2Bought.IsSet());
 }
 
 TEST_F(GarageSceneTest, OnTheFreeRaceScreenTheArrowsPickARaceAndEscapeGoesBack) {
