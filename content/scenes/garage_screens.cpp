@@ -43,7 +43,7 @@ std::string ModeLine(const std::string& mode) {
 // middle and, when `coins` is given, the wallet at the top right.
 void Heading(Transform* screen, const std::string& title, Button*& back, Text** coins) {
   back = DarkButton(screen, "Back", "BACK", kTopLeft, Vector2(28, -28), Vector2(200, 84), kTopLeft);
-  Label(screen, "Title", title, 64, kTop, Vector2(0, -34), Vector2(1100, 84), TextAnchor::UpperCenter, Color::white,
+  Label(screen, "Title", title, 64, kTop, Vector2(0, -96), Vector2(1100, 84), TextAnchor::UpperCenter, Color::white,
         true);
   if (coins) *coins = CoinCounter(screen, "Wallet", kTopRight, Vector2(-28, -28), kTopRight);
 }
@@ -143,7 +143,7 @@ void BuildLevelPanel(Transform* canvas, game::GarageMenuController& garage, std:
   garage.garageTexts.push_back(coins);
   back->onClick.AddListener(&garage, &game::GarageMenuController::BackToCarModeSelection);
   backs.push_back(back);
-  Label(p, "Subtitle", "CHOOSE A LEVEL", 32, kTop, Vector2(0, -118), Vector2(800, 44), TextAnchor::UpperCenter, kDim);
+  Label(p, "Subtitle", "CHOOSE A LEVEL", 32, kTop, Vector2(0, -176), Vector2(800, 44), TextAnchor::UpperCenter, kDim);
 
   const std::vector<game::MenuTrack> entries = GarageTracks();
   Button* first = nullptr;
@@ -190,7 +190,7 @@ void BuildTrackPanel(Transform* canvas, game::GarageMenuController& garage, game
   Heading(p, "FREE RACE", back, nullptr);
   back->onClick.AddListener(&launcher, &game::MenuManager::GoBack);
   backs.push_back(back);
-  Label(p, "Subtitle", "Pick a track and a race type", 32, kTop, Vector2(0, -118), Vector2(800, 44),
+  Label(p, "Subtitle", "Pick a track and a race type", 32, kTop, Vector2(0, -176), Vector2(800, 44),
         TextAnchor::UpperCenter, kDim);
 
   const std::vector<game::MenuTrack> entries = GarageTracks();
@@ -199,7 +199,7 @@ void BuildTrackPanel(Transform* canvas, game::GarageMenuController& garage, game
   Button* first = nullptr;
   for (size_t row = 0; firstFree + row * perTrack < entries.size(); ++row) {
     const game::MenuTrack& head = entries[firstFree + row * perTrack];
-    Image* strip = Card(p, "Track" + std::to_string(row + 1), kCard, kTop, Vector2(0, -180.0f - 160.0f * float(row)),
+    Image* strip = Card(p, "Track" + std::to_string(row + 1), kCard, kTop, Vector2(0, -236.0f - 160.0f * float(row)),
                         Vector2(1860, 146), Vector2(0.5f, 1));
     Transform* s = strip->transform();
     RawImage* map = UiFactory::CreateRawImage(s, "Map", Vector2(128, 128));

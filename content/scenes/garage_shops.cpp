@@ -238,6 +238,8 @@ GameObject* BuildShowroomHome(Transform* canvas, game::CarManager& cars, game::G
   link(buy, MoveDirection::Right, go);
   link(buy, MoveDirection::Up, next);
   link(go, MoveDirection::Left, buy);
+  link(previous, MoveDirection::Right, next);
+  link(next, MoveDirection::Left, previous);
 
   home->AddComponent<FocusScope>()->defaultFocus = go;
   return home;

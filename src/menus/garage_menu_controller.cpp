@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
@@ -124,6 +126,10 @@ void GarageMenuController::Update() {
 
   const bool adOnScreen = GarageAds::OverlayOnScreen();
   const bool adHadB = adOnScreen || adOnScreenLastFrame_;
+  // The ad took the keys' focus with it: hand it back to the screen in front.
+  if (adOnScreenLastFrame_ && !adOnScreen && !engine::EventSystem::currentSelectedGameObject())
+    if (engine::FocusScope* front = engine::FocusScope::FrontMost(); front && front->defaultFocus)
+      engine::EventSystem::SetSelectedGameObject(front->defaultFocus->gameObject());
   adOnScreenLastFrame_ = adOnScreen;
   if (engine::Input::GetKeyDown(engine::KeyCode::JoystickButton1) && !adHadB) PressShownBackButton();
 }
