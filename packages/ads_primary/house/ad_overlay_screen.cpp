@@ -8,6 +8,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
@@ -175,6 +176,10 @@ void AdOverlayScreen::SyncOverlay() {
 
 void AdOverlayScreen::SyncBanners() {
   const std::vector<BannerInfo> visible = stage->VisibleBanners();
+  // The screen outlives scene loads; its banners are made in its own scene,
+  // or the scene active when one first shows would take it along.
+  std::optional<engine::Runtime::CreationScope> ownScene;
+  if (banners_.size() < visible.size()) ownScene.emplace(*engine::Runtime::Current(), gameObject()->scene());
   while (banners_.size() < visible.size()) {
     engine::Image* image =
         engine::UiFactory::CreateImage(transform(), "HouseBanner", {320, 50}, kBanner);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
+
 #include <memory>
 
 #include "engine/input/key_code.h"
@@ -169,6 +171,21 @@ TEST_F(AdOverlayScreenTest, BannersAreDrawnAtTheirPlaces) {
   top->Hide();
   RunFrames(1);
   EXPECT_EQ(screen->bannerViews().size(), 1u);
+}
+
+TEST_F(AdOverlayScreenTest, ABannerFirstShownInOneSceneStaysWithTheScreenInTheNext) {
+  engine::SceneManager::Register("BannerSceneA", [](engine::Scene&) {});
+  engine::SceneManager::Register("BannerSceneB", [](engine::Scene&) {});
+  ASSERT_TRUE(runtime.LoadSceneNow("BannerSceneA"));
+  auto top = primary_ads::Banner::Create("unit-top", primary_ads::BannerSize::Standard(),
+                                         primary_ads::BannerPlace::Top);
+  top->LoadAd({});
+  Pass(0.5);
+  ASSERT_EQ(screen->bannerViews().size(), 1u);
+  ASSERT_TRUE(runtime.LoadSceneNow("BannerSceneB"));
+  RunFrames(2);
+  ASSERT_EQ(screen->bannerViews().size(), 1u);
+  EXPECT_EQ(screen->bannerViews()[0]->scene(), screen->gameObject()->scene());
 }
 
 TEST_F(AdOverlayScreenTest, WithoutTheScreenOverlaysCloseByThemselvesAgain) {
