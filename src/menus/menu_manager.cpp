@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "src/menus/garage_ads.h"
+#include "src/menus/garage_menu_controller.h"
 #include "src/menus/player_data.h"
 #include "src/menus/stored_keys.h"
 
@@ -80,7 +81,8 @@ void MenuManager::Play() {
     const MenuTrack& track = menuTracks[size_t(trackIndex)];
     stored::Opponents.Set(track.aiCount);
     stored::Laps.Set(track.laps);
-    if (loadingText) loadingText->text = track.name;
+    if (loadingText)
+      loadingText->text = GarageMenuController::ModeTitle(stored::ChosenRaceType.Get()) + "  ·  " + track.name;
   } else {
     engine::Log::Error("The chosen track entry " + std::to_string(trackIndex) + " is not in the garage's list.");
   }
