@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -135,6 +136,9 @@ void AdOverlayScreen::Build() {
   close->onClick.AddListener(this, &AdOverlayScreen::OnClose);
   close_ = close;
   closeLabel_ = close->GetComponentInChildren<engine::Text>(true);
+  // While the ad shows, the keys and pad are its alone: nothing under it moves
+  // or presses, until the close button can be pressed.
+  panel_->AddComponent<engine::FocusScope>()->defaultFocus = close;
 
   panel_->SetActive(false);
 }

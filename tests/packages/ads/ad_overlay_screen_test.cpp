@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/canvas.h"
 
 #include <memory>
 
@@ -135,6 +137,21 @@ TEST_F(AdOverlayScreenTest, KeyboardAndPadCloseOnlyOnceTheCountdownAllows) {
     EXPECT_FALSE(stage->CurrentOverlay()) << c.what;
     EXPECT_EQ(record.calls(), (Calls{"earned", "closed"})) << c.what;
   }
+}
+
+TEST_F(AdOverlayScreenTest, WhileAnAdCountsDownTheKeysReachNothingUnderIt) {
+  engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Game");
+  engine::Button* under = engine::UiFactory::CreateButton(canvas->transform(), "Under", "Under");
+  int presses = 0;
+  under->onClick.AddListener([&presses] { ++presses; });
+  RunFrames(1);
+  Tap(engine::KeyCode::DownArrow);  // the game's button holds the focus
+  auto ad = ShowRewarded();
+  for (Way way : {Way::Return, Way::PadA}) PressWith(way);
+  Tap(engine::KeyCode::UpArrow);
+  PressWith(Way::Return);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(stage->CurrentOverlay());
 }
 
 TEST_F(AdOverlayScreenTest, SkippingEarlyPaysNothing) {
