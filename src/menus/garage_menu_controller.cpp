@@ -51,6 +51,10 @@ std::optional<stored::IntKey> CounterOf(std::string_view modeName) {
   return stored::ModeUnlockCounter(*type);
 }
 
+// The last open level of a counter: level 0 is open whatever a damaged
+// counter holds.
+int OpenUpTo(const stored::IntKey& counter) { return std::max(0, counter.Get()); }
+
 }  // namespace
 
 engine::Ref<GarageMenuController> GarageMenuController::instance;
@@ -92,7 +96,7 @@ void GarageMenuController::Start() {
   if (stored::GoToNextLevel.IsSet()) {
     const std::string mode = stored::ChosenRaceType.Get();
     if (std::optional<stored::IntKey> counter = CounterOf(mode)) {
-      const int open = counter->Get();
+      const int open = OpenUpTo(*counter);
       for (int i = 0; i <= open && i < int(levelLockeBtn.size()); ++i) SetShown(levelLockeBtn[size_t(i)], false);
     }
     if (levelTitle) levelTitle->text = ModeTitle(mode);
@@ -210,7 +214,7 @@ void GarageMenuController::OpenLevels(std::string_view modeName) {
   const bool hasLevels =
       type == RaceType::LapKnockout || type == RaceType::Checkpoints || type == RaceType::Elimination;
   if (!hasLevels) return;
-  const int open = stored::ModeUnlockCounter(*type)->Get();
+  const int open = OpenUpTo(*stored::ModeUnlockCounter(*type));
   for (int i = 0; i <= open && i < int(levelLockeBtn.size()); ++i) SetShown(levelLockeBtn[size_t(i)], false);
 }
 

@@ -65,6 +65,8 @@ TEST_F(GarageTest, AModeOpensItsLevelsFromZeroUpToItsCounter) {
       {"LapKnockout", &stored::LapKnockoutUnlocked, 4, "11111"},
       {"Elimination", &stored::EliminationUnlocked, 2, "11100"},
       {"Checkpoints", &stored::CheckpointsUnlocked, 3, "11110"},
+      // A damaged counter still leaves the first level open.
+      {"Elimination", &stored::EliminationUnlocked, -3, "10000"},
       // A mode without levels on this panel opens none.
       {"Drift", &stored::DriftUnlocked, 4, "00000"},
   };
