@@ -152,6 +152,32 @@ TEST_F(GarageSceneTest, TheKeysAloneTakeThePlayerFromTheShowroomToALapKnockoutRa
   EXPECT_EQ(game::RaceManager::instance->_raceType, game::RaceType::LapKnockout);
 }
 
+TEST_F(GarageSceneTest, ThePadReachesTheFreeRaceScreenAndItsBGoesBackWithoutQuitting) {
+  constexpr int kA = 0, kB = 1, kDPadDown = 11;
+  OpenGarage();
+  auto press = [this](int button) {
+    engine::Input::scriptedBackend()->SetPadButton(button, true);
+    RunFrames(2);
+    engine::Input::scriptedBackend()->SetPadButton(button, false);
+    RunFrames(2);
+  };
+  engine::Input::scriptedBackend()->SetPadConnected(true);
+  press(kA);  // Continue
+  RunSeconds(3.1f);
+  EXPECT_EQ(Selected(), "Mode1");
+  press(kDPadDown);
+  EXPECT_EQ(Selected(), "FreeRace");
+  press(kA);
+  EXPECT_EQ(game::MenuManager::instace->state, game::MenuManager::State::TrackSelect);
+  EXPECT_EQ(Selected(), "Race1");
+  press(kB);
+  EXPECT_EQ(game::MenuManager::instace->state, game::MenuManager::State::Main);
+  EXPECT_EQ(Selected(), "Mode1");
+  press(kB);  // the modes' back button: the showroom
+  EXPECT_FALSE(game::GarageMenuController::instance->modeSelectionCanvas->activeSelf());
+  EXPECT_FALSE(runtime.quitRequested());
+}
+
 TEST_F(GarageSceneTest, ALockedCarsPurchaseWithTooFewCoinsShowsTheNoticeAndTheFocusComesBack) {
   OpenGarage();
   Tap(engine::KeyCode::UpArrow);
