@@ -159,7 +159,9 @@ void BuildGarageScene(Scene& scene) {
   std::vector<Button*> backs(notices.okButtons.begin(), notices.okButtons.end());
   std::vector<Button*> shopBacks, screenBacks, homeBacks;
   GameObject* home = BuildShowroomHome(showroomCanvas->transform(), *cars, *menu, shops, notices, homeBacks);
-  BuildShops(showroomCanvas->transform(), home, shops, notices, shopBacks);
+  std::vector<Text*> shopWallets;
+  BuildShops(showroomCanvas->transform(), home, shops, notices, shopBacks, shopWallets);
+  for (Text* wallet : shopWallets) menu->garageTexts.push_back(wallet);
   BuildModeScreens(modeCanvas->transform(), *menu, *launcher, notices, screenBacks);
   for (auto* list : {&shopBacks, &screenBacks, &homeBacks}) backs.insert(backs.end(), list->begin(), list->end());
   for (Button* b : backs) menu->backButtons.push_back(b);

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -37,9 +38,10 @@ engine::GameObject* BuildShowroomHome(engine::Transform* canvas, game::CarManage
                                       game::GarageMenuController& garage, game::UpgradeShop* shops[3],
                                       const Notices& notices, std::vector<engine::Button*>& backButtons);
 // The three shop panels on `canvas` over `home`; each shop's DONE button is
-// appended to `backButtons`.
+// appended to `backButtons` and its coin counter to `wallets`.
 void BuildShops(engine::Transform* canvas, engine::GameObject* home, game::UpgradeShop* shops[3],
-                const Notices& notices, std::vector<engine::Button*>& backButtons);
+                const Notices& notices, std::vector<engine::Button*>& backButtons,
+                std::vector<engine::Text*>& wallets);
 // The mode, level, free-race and loading screens on the mode canvas; appends
 // their back buttons (front-most first) to `backButtons`.
 void BuildModeScreens(engine::Transform* canvas, game::GarageMenuController& garage, game::MenuManager& launcher,

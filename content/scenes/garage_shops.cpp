@@ -64,15 +64,15 @@ Image* Shape(Transform* parent, const std::string& name, const std::shared_ptr<S
 void EngineModel(Transform* m, int level) {
   const Color metal = Blend(Color(0.55f, 0.57f, 0.62f), kAccent, float(level) / 4.0f);
   const int cylinders = level + 2;
-  const float width = 70.0f * float(cylinders) + 40.0f;
+  const float width = 56.0f * float(cylinders) + 40.0f;
   for (int c = 0; c < cylinders; ++c)
     Shape(m, "Cylinder", Sprite::RoundedRect(), Color(0.78f, 0.80f, 0.84f),
-          Vector2(-width * 0.5f + 55.0f + 70.0f * float(c), 95), Vector2(52, 70));
+          Vector2(-width * 0.5f + 48.0f + 56.0f * float(c), 95), Vector2(42, 70));
   Shape(m, "Block", Sprite::RoundedRect(), metal, Vector2(0, 0), Vector2(width, 150));
   Shape(m, "Sump", Sprite::RoundedRect(), Color(0.30f, 0.31f, 0.35f), Vector2(0, -95), Vector2(width * 0.7f, 50));
   if (level >= 2) {
-    Shape(m, "Turbo", Sprite::Circle(), Color(0.30f, 0.31f, 0.35f), Vector2(width * 0.5f + 55, 10), Vector2(90, 90));
-    Shape(m, "TurboRing", Sprite::Ring(), kAccent, Vector2(width * 0.5f + 55, 10), Vector2(90, 90));
+    Shape(m, "Turbo", Sprite::Circle(), Color(0.30f, 0.31f, 0.35f), Vector2(width * 0.5f + 40, -10), Vector2(76, 76));
+    Shape(m, "TurboRing", Sprite::Ring(), kAccent, Vector2(width * 0.5f + 40, -10), Vector2(76, 76));
   }
 }
 
@@ -246,12 +246,13 @@ GameObject* BuildShowroomHome(Transform* canvas, game::CarManager& cars, game::G
 }
 
 void BuildShops(Transform* canvas, GameObject* home, game::UpgradeShop* shops[3], const Notices& notices,
-                std::vector<Button*>& backButtons) {
+                std::vector<Button*>& backButtons, std::vector<Text*>& wallets) {
   for (int i = 0; i < 3; ++i) {
     game::UpgradeShop* shop = shops[i];
     ShopFields f = FieldsOf(shop);
     GameObject* panel = Group(canvas, std::string(f.title) + "Shop");
-    Image* card = Card(panel->transform(), "Card", kModal, Vector2(1, 0.5f), Vector2(-28, -20), Vector2(760, 900),
+    wallets.push_back(CoinCounter(panel->transform(), "Wallet", kTopRight, Vector2(-28, -28), kTopRight));
+    Image* card = Card(panel->transform(), "Card", kModal, Vector2(1, 0.5f), Vector2(-28, -66), Vector2(760, 880),
                        Vector2(1, 0.5f), true);
     Transform* c = card->transform();
     Label(c, "Title", f.title, 64, kTop, Vector2(0, -34), Vector2(700, 76), TextAnchor::UpperCenter, kAccent, true);
