@@ -110,8 +110,7 @@ void BuildGarageScene(Scene& scene) {
   // The ads start with the first scene of a run; a garage opened first starts them.
   if (!game::AdsManager::isInitialized) GameObject::Create("AdsStartup")->AddComponent<game::InitializeAdsManager>();
 
-  Canvas* showroomCanvas = UiFactory::CreateCanvas("GarageCanvas", 0);
-  showroomCanvas->matchWidthOrHeight = 1.0f;
+  Canvas* showroomCanvas = GarageCanvas("GarageCanvas", 0);
   const ShowroomStage stage = BuildShowroomStage(scene, ShowroomCarNames(), showroomCanvas->gameObject());
 
   // The garage's components, in the order they start: the launcher and the
@@ -127,10 +126,8 @@ void BuildGarageScene(Scene& scene) {
   for (GameObject* car : stage.cars) cars->cars.push_back(car);
   cars->carsName = ShowroomCarNames();
 
-  Canvas* modeCanvas = UiFactory::CreateCanvas("ModeSelectionCanvas", 1);
-  modeCanvas->matchWidthOrHeight = 1.0f;
-  Canvas* noticeCanvas = UiFactory::CreateCanvas("NoticeCanvas", 2);
-  noticeCanvas->matchWidthOrHeight = 1.0f;
+  Canvas* modeCanvas = GarageCanvas("ModeSelectionCanvas", 1);
+  Canvas* noticeCanvas = GarageCanvas("NoticeCanvas", 2);
 
   Notices notices;
   Notice coins = MakeNotice(noticeCanvas->transform(), "NotEnoughCoins", "NOT ENOUGH COINS",

@@ -219,7 +219,7 @@ void BuildTrackPanel(Transform* canvas, game::GarageMenuController& garage, game
       Label(race->transform(), "Type", game::GarageMenuController::ModeTitle(RaceTypeName(entry.raceType)), 26,
             kCentre, Vector2(0, 18), Vector2(196, 36), TextAnchor::MiddleCenter, Color::white, true);
       const std::string grid = entry.aiCount == 0 ? std::string("alone") : Plural(entry.aiCount, "rival", "rivals");
-      Label(race->transform(), "Grid", Plural(entry.laps, "lap", "laps") + "  ·  " + grid, 22, kCentre,
+      Label(race->transform(), "Grid", Plural(entry.laps, "lap", "laps") + "  ·  " + grid, 24, kCentre,
             Vector2(0, -22), Vector2(196, 30), TextAnchor::MiddleCenter, kDim);
       race->onClick.AddListener(&garage, &game::GarageMenuController::FreeRaceBtn, int(index));
       if (!first) first = race;

@@ -3,6 +3,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
@@ -45,7 +47,27 @@ class DimLabelWhenLocked final : public Behaviour {
   }
 };
 
+// On a canvas: the whole 1920x1080 layout stays on screen at any shape of
+// window (a narrower screen scales by its width, a wider one by its height).
+class FitWholeLayout final : public Behaviour {
+ protected:
+  void Update() override {
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas || Screen::height() <= 0) return;
+    const float aspect = float(Screen::width()) / float(Screen::height());
+    const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
+    canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
+  }
+};
+
 }  // namespace
+
+Canvas* GarageCanvas(const std::string& name, int sortingOrder) {
+  Canvas* canvas = UiFactory::CreateCanvas(name, sortingOrder);
+  canvas->matchWidthOrHeight = 1.0f;
+  canvas->gameObject()->AddComponent<FitWholeLayout>();
+  return canvas;
+}
 
 void DimWhenLocked(Button* button) {
   auto* dim = button->gameObject()->AddComponent<DimLabelWhenLocked>();

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class FocusScope;
 class GameObject;
 class Image;
@@ -31,6 +32,9 @@ inline const engine::Color kDim{0.72f, 0.75f, 0.80f, 1.0f};
 inline const engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 inline const engine::Color kBarBack{1.0f, 1.0f, 1.0f, 0.12f};
 
+// A canvas of the garage: 1920x1080 units, scaled so that the whole of them
+// is on screen whatever the window's shape.
+engine::Canvas* GarageCanvas(const std::string& name, int sortingOrder);
 // Anchors and pivot at one point of the parent, placed `at` from it.
 engine::RectTransform* Place(engine::Component* c, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size,
                              engine::Vector2 pivot);
