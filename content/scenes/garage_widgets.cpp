@@ -1,4 +1,4 @@
-// The garage's widget helpers.
+// The garage's widget builders.
 #include "content/scenes/garage_widgets.h"
 
 #include "engine/core/game_object.h"

@@ -1,4 +1,4 @@
-// The garage's widget helpers and palette: dark rounded cards, dark buttons
+// The garage's widget builders and palette: dark rounded cards, dark buttons
 // that turn the accent colour while they hold the keys' focus, labels, coin
 // counters and modal notices. Canvas units are 1080 to the screen's height.
 #pragma once
