@@ -89,7 +89,7 @@ void BuildModePanel(Transform* canvas, game::GarageMenuController& garage, game:
     Label(m, "Name", game::GarageMenuController::ModeTitle(modes[i]), 50, kTop, Vector2(0, -70), Vector2(460, 64),
           TextAnchor::UpperCenter, Color::white, true);
     Text* line = Label(m, "Line", ModeLine(modes[i]), 32, kTop, Vector2(0, -170), Vector2(420, 200),
-                       TextAnchor::UpperCenter, kDim);
+                       TextAnchor::UpperCenter, kSoft);
     line->horizontalOverflow = HorizontalWrapMode::Wrap;
     Label(m, "Levels", Plural(GarageLevelsPerMode(), "LEVEL", "LEVELS"), 34, Vector2(0.5f, 0), Vector2(0, 40),
           Vector2(460, 50), TextAnchor::LowerCenter, kAccent, true);
@@ -126,7 +126,7 @@ void BuildModePanel(Transform* canvas, game::GarageMenuController& garage, game:
 
   Button* free = DarkButton(p, "FreeRace", "FREE RACE", kCentre, Vector2(0, -370), Vector2(1580, 120), kCentre, 46);
   Label(free->transform(), "Line", "every race type on every track", 30, Vector2(1, 0.5f), Vector2(-40, 0),
-        Vector2(600, 50), TextAnchor::MiddleRight, kDim);
+        Vector2(600, 50), TextAnchor::MiddleRight, kSoft);
   free->onClick.AddListener(&launcher, &game::MenuManager::OpenTrackSelect);
   Screen(panel, first);
   panel->SetActive(false);
@@ -162,7 +162,7 @@ void BuildLevelPanel(Transform* canvas, game::GarageMenuController& garage, std:
     Label(l, "Track", track.name, 32, Vector2(0.5f, 0), Vector2(0, 96), Vector2(320, 44), TextAnchor::LowerCenter,
           Color::white, true);
     Label(l, "Grid", Plural(track.aiCount, "opponent", "opponents") + "  ·  " + track.trackLength, 26,
-          Vector2(0.5f, 0), Vector2(0, 50), Vector2(320, 36), TextAnchor::LowerCenter, kDim);
+          Vector2(0.5f, 0), Vector2(0, 50), Vector2(320, 36), TextAnchor::LowerCenter, kSoft);
     level->onClick.AddListener(&garage, &game::GarageMenuController::LevelBtn, i);
     garage.levelButtons.push_back(level);
     if (!first) first = level;
@@ -220,7 +220,7 @@ void BuildTrackPanel(Transform* canvas, game::GarageMenuController& garage, game
             kCentre, Vector2(0, 18), Vector2(196, 36), TextAnchor::MiddleCenter, Color::white, true);
       const std::string grid = entry.aiCount == 0 ? std::string("alone") : Plural(entry.aiCount, "rival", "rivals");
       Label(race->transform(), "Grid", Plural(entry.laps, "lap", "laps") + "  ·  " + grid, 24, kCentre,
-            Vector2(0, -22), Vector2(196, 30), TextAnchor::MiddleCenter, kDim);
+            Vector2(0, -22), Vector2(196, 30), TextAnchor::MiddleCenter, kSoft);
       race->onClick.AddListener(&garage, &game::GarageMenuController::FreeRaceBtn, int(index));
       if (!first) first = race;
     }

@@ -29,6 +29,8 @@ inline const engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 inline const engine::Color kBackdrop{0.04f, 0.05f, 0.07f, 0.97f};
 inline const engine::Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
 inline const engine::Color kDim{0.72f, 0.75f, 0.80f, 1.0f};
+// Secondary text on a button: reads on the dark face and on the focus colour alike.
+inline const engine::Color kSoft{1.0f, 1.0f, 1.0f, 0.78f};
 inline const engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 inline const engine::Color kBarBack{1.0f, 1.0f, 1.0f, 0.12f};
 
