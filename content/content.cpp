@@ -2,6 +2,7 @@
 #include "content/content.h"
 
 #include "content/scenes/demo_scene.h"
+#include "content/scenes/garage_scene.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/scenes/race_scene.h"
 #include "content/scenes/showroom_demo_scene.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
   // where a loading screen leads.
   engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
   engine::SceneManager::Register(kMenuSceneName, BuildMainMenuScene);
+  engine::SceneManager::Register(kGarageSceneName, BuildGarageScene);
   // The widget demo shows every widget; the turntable demo is a scene without
   // a camera that ends by itself (headless checks use it).
   engine::SceneManager::Register(kWidgetDemoSceneName, BuildWidgetDemoScene);

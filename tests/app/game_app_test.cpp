@@ -70,7 +70,7 @@ TEST_F(GameAppTest, HelpVersionAndSceneList) {
   EXPECT_EQ(version.out, std::string("gridrush ") + app::Version() + "\n");
   Run list = RunWith({"--list-scenes"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.out.find("0\tSplash\n1\tMenu\n2\tWidgetDemo\n3\tDemo\n"), std::string::npos);
+  EXPECT_NE(list.out.find("0\tSplash\n1\tMenu\n2\tCarMenu\n3\tWidgetDemo\n4\tDemo\n"), std::string::npos);
 }
 
 TEST_F(GameAppTest, BadCommandLinesAndScriptsExitWithTwo) {

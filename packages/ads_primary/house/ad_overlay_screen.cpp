@@ -8,9 +8,11 @@
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -134,6 +136,9 @@ void AdOverlayScreen::Build() {
   close->onClick.AddListener(this, &AdOverlayScreen::OnClose);
   close_ = close;
   closeLabel_ = close->GetComponentInChildren<engine::Text>(true);
+  // While the ad shows, the keys and pad are its alone: nothing under it moves
+  // or presses, until the close button can be pressed.
+  panel_->AddComponent<engine::FocusScope>()->defaultFocus = close;
 
   panel_->SetActive(false);
 }
@@ -175,6 +180,10 @@ void AdOverlayScreen::SyncOverlay() {
 
 void AdOverlayScreen::SyncBanners() {
   const std::vector<BannerInfo> visible = stage->VisibleBanners();
+  // The screen outlives scene loads; its banners are made in its own scene,
+  // or the scene active when one first shows would take it along.
+  std::optional<engine::Runtime::CreationScope> ownScene;
+  if (banners_.size() < visible.size()) ownScene.emplace(*engine::Runtime::Current(), gameObject()->scene());
   while (banners_.size() < visible.size()) {
     engine::Image* image =
         engine::UiFactory::CreateImage(transform(), "HouseBanner", {320, 50}, kBanner);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/canvas.h"
+
 #include <memory>
 
 #include "engine/input/key_code.h"
@@ -135,6 +139,21 @@ TEST_F(AdOverlayScreenTest, KeyboardAndPadCloseOnlyOnceTheCountdownAllows) {
   }
 }
 
+TEST_F(AdOverlayScreenTest, WhileAnAdCountsDownTheKeysReachNothingUnderIt) {
+  engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Game");
+  engine::Button* under = engine::UiFactory::CreateButton(canvas->transform(), "Under", "Under");
+  int presses = 0;
+  under->onClick.AddListener([&presses] { ++presses; });
+  RunFrames(1);
+  Tap(engine::KeyCode::DownArrow);  // the game's button holds the focus
+  auto ad = ShowRewarded();
+  for (Way way : {Way::Return, Way::PadA}) PressWith(way);
+  Tap(engine::KeyCode::UpArrow);
+  PressWith(Way::Return);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(stage->CurrentOverlay());
+}
+
 TEST_F(AdOverlayScreenTest, SkippingEarlyPaysNothing) {
   auto ad = ShowRewarded();
   Pass(6.0);
@@ -169,6 +188,21 @@ TEST_F(AdOverlayScreenTest, BannersAreDrawnAtTheirPlaces) {
   top->Hide();
   RunFrames(1);
   EXPECT_EQ(screen->bannerViews().size(), 1u);
+}
+
+TEST_F(AdOverlayScreenTest, ABannerFirstShownInOneSceneStaysWithTheScreenInTheNext) {
+  engine::SceneManager::Register("BannerSceneA", [](engine::Scene&) {});
+  engine::SceneManager::Register("BannerSceneB", [](engine::Scene&) {});
+  ASSERT_TRUE(runtime.LoadSceneNow("BannerSceneA"));
+  auto top = primary_ads::Banner::Create("unit-top", primary_ads::BannerSize::Standard(),
+                                         primary_ads::BannerPlace::Top);
+  top->LoadAd({});
+  Pass(0.5);
+  ASSERT_EQ(screen->bannerViews().size(), 1u);
+  ASSERT_TRUE(runtime.LoadSceneNow("BannerSceneB"));
+  RunFrames(2);
+  ASSERT_EQ(screen->bannerViews().size(), 1u);
+  EXPECT_EQ(screen->bannerViews()[0]->scene(), screen->gameObject()->scene());
 }
 
 TEST_F(AdOverlayScreenTest, WithoutTheScreenOverlaysCloseByThemselvesAgain) {
