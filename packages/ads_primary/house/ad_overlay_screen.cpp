@@ -216,7 +216,13 @@ void AdOverlayScreen::SyncBanners() {
     rect->anchoredPosition = {r.left * unitsPerPoint, -r.top * unitsPerPoint};
     if (auto* text = view->GetComponentInChildren<engine::Text>(true)) {
       text->text = banner.creative.headline;
-      text->fontSize = std::max(14, static_cast<int>(r.height * unitsPerPoint * 0.3f));
+      // As large as the banner's height allows, but small enough for the
+      // headline to wrap into the box (a glyph takes about 0.55 by 1.2 of the
+      // size; leave room for the gaps the word wraps make).
+      const float w = r.width * unitsPerPoint, h = r.height * unitsPerPoint;
+      const float glyphs = std::max<size_t>(1, banner.creative.headline.size());
+      const float fits = std::sqrt(0.45f * w * h / (0.66f * glyphs));
+      text->fontSize = std::max(14, static_cast<int>(std::min(h * 0.3f, fits)));
     }
     if (!view->activeSelf()) view->SetActive(true);
   }
