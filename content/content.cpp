@@ -10,6 +10,7 @@
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/core/scene.h"
 #include "src/control/opponent_control.h"
+#include "src/replay/ghost_vehicle.h"
 
 namespace content {
 
@@ -31,6 +32,7 @@ void RegisterAll() {
   // a racer gets when it is handed to the computer.
   RegisterVehicles();
   game::InstallOpponentControl();
+  game::InstallGhostVehicle();
   // The race's tunes are made while the window opens.
   PrepareRaceSounds();
 }

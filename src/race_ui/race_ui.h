@@ -148,6 +148,8 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   Rewards rewardTexts;
   engine::Ref<engine::GameObject> replayPanel;
   engine::Ref<engine::Image> progressBar;
+  // The results' replay control: shown only when there is a replay to watch.
+  engine::Ref<engine::GameObject> replayButton;
   // The full-screen image the fades animate (its colour is kept, its alpha
   // animated; it starts clear).
   engine::Ref<engine::Image> screenFade;

@@ -18,6 +18,7 @@
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
+#include "src/replay/replay_manager.h"
 #include "src/race_ui/race_ui.h"
 #include "src/race_ui/race_ui_internal.h"
 
@@ -50,6 +51,10 @@ void RaceUI::UpdateUIPanels() {
   if (state != RaceState::KnockedOut) SetActive(failRacePanel, false);
   SetActive(raceCompletePanel, state == RaceState::Complete);
   SetActive(replayPanel, state == RaceState::Replay);
+  if (state == RaceState::Complete) {
+    const ReplayManager* replay = ReplayManager::instance.get();
+    SetActive(replayButton, replay && replay->TotalFrames > 0);
+  }
 
   if (state == RaceState::Complete && raceCompletePanel) {
     RaiseModeUnlockCounter();
@@ -120,7 +125,8 @@ void RaceUI::ShowDriftResults() {
 }
 
 void RaceUI::ShowReplayUI() {
-  // The progress bar follows the replay once the replay player exists.
+  const ReplayManager* replay = ReplayManager::instance.get();
+  if (engine::Image* bar = progressBar.get(); bar && replay) bar->fillAmount = replay->ReplayPercent;
 }
 
 // ---- Buttons ------------------------------------------------------------------
