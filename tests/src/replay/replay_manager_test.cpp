@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "src/vehicles/motorbike_controller.h"
 #include "src/replay/replay_frames.h"
 #include "tests/src/replay/replay_fixture.h"
 
@@ -224,6 +226,60 @@ TEST_F(ReplayTest, LeavingShowsTheResultsWhilePlaybackGoesOnBehindThem) {
   EXPECT_EQ(race()->_raceState, RaceState::Replay);
   RunFrames(1);
   EXPECT_EQ(manager()->CurrentFrame, 16) << "viewing again carries on where it was";
+}
+
+}  // namespace
+}  // namespace replaytest
+
+namespace replaytest {
+namespace {
+
+// ---- The motorbike's lean ------------------------------------------------------------------
+
+TEST_F(ReplayTest, AMotorbikesLeanIsRecordedAndReplayedFromItsChassisFrames) {
+  LoadRace({}, false);
+  engine::GameObject* vehicle = player()->gameObject();
+  engine::Destroy(CarOf(player()));
+  auto part = [&](const char* name, engine::Vector3 at) {
+    engine::GameObject* o = engine::GameObject::Create(name);
+    o->transform()->SetParent(vehicle->transform(), false);
+    o->transform()->SetLocalPosition(at);
+    return o;
+  };
+  auto* bike = vehicle->AddComponent<game::Motorbike_Controller>();
+  bike->frontWheelCollider = part("Front", {0, 0.4f, 0.7f})->AddComponent<engine::WheelCollider>();
+  bike->rearWheelCollider = part("Rear", {0, 0.4f, -0.7f})->AddComponent<engine::WheelCollider>();
+  engine::GameObject* chassis = part("Chassis", {0, 0.5f, 0});
+  bike->chassis = chassis;
+  RunFrames(1);
+  race()->StartRace();
+  const game::ReplayManager::Racer* record = nullptr;
+  for (const auto& r : manager()->racers)
+    if (r.racer.get() == vehicle) record = &r;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->motorbikeChassis.get(), chassis);
+
+  auto lean = [](int step) { return engine::Quaternion::Euler(0, 0, float(step % 40) - 20.0f); };
+  for (int step = 0; step < 80; ++step) {
+    chassis->transform()->SetLocalRotation(lean(step));
+    RunFrames(1);
+  }
+  race()->EndRace(1);
+  ASSERT_EQ(record->motorbikeChassisState.size(), 80u);
+  ASSERT_EQ(record->vehicleState.size(), 80u);
+  for (int step : {0, 33, 79})
+    EXPECT_TRUE(game::replayframes::SameBits(record->motorbikeChassisState[std::size_t(step)],
+                                             game::MotorbikeChassisState{lean(step)}))
+        << step;
+  EXPECT_EQ(record->vehicleState[5].Handbrake, 0.0f) << "a motorbike has no handbrake";
+
+  manager()->ViewReplay();
+  EXPECT_TRUE(bike->chassisPlayback) << "the bike's own lean stands aside";
+  for (int frame = 1; frame <= 30; ++frame) {
+    RunFrames(1);
+    ASSERT_EQ(manager()->CurrentFrame, frame);
+    EXPECT_EQ(chassis->transform()->localRotation(), lean(frame)) << frame;
+  }
 }
 
 }  // namespace
