@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "src/control/input_manager.h"
 #include "src/race/statistics.h"
 #include "src/replay/replay_manager.h"
 
@@ -27,8 +28,9 @@ constexpr double kLimitMiB = 10.0;
 std::size_t RecordFiveMinutes(const std::string& vehicle, std::size_t& bytesPerFrame) {
   engine::Runtime runtime;
   engine::SceneManager::Register("ReplayMemory", [vehicle](engine::Scene&) {
-    auto* replay = engine::GameObject::Create("Replay")->AddComponent<game::ReplayManager>();
-    (void)replay;
+    engine::GameObject::Create("Replay")->AddComponent<game::ReplayManager>();
+    // The player's input the templates carry asks for the input names.
+    engine::GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     const engine::GameObject* model = engine::Resources::Load("PlayerVehicles/" + vehicle);
     for (int i = 0; i < kRacers; ++i) engine::Instantiate(model, {float(i) * 6.0f, 0.5f, 0.0f}, engine::Quaternion::identity);
   });
