@@ -355,7 +355,7 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
   GameObject* panel = Group(root, "ReplayPanel");
   ui.replayPanel = panel;
   Transform* p = panel->transform();
-  Label(p, "ReplayTitle", "REPLAY", 56, Vector2(0.5f, 1), Vector2(0, -36), Vector2(600, 70), TextAnchor::UpperCenter,
+  Label(p, "ReplayTitle", "REPLAY", 48, Vector2(0, 1), Vector2(40, -32), Vector2(400, 64), TextAnchor::UpperLeft,
         kAccent, true);
   Image* strip = Box(p, "ReplayStrip", kPanel, Vector2(0.5f, 0), Vector2(0, 24), Vector2(1500, 190), Vector2(0.5f, 0));
   Transform* s = strip->transform();

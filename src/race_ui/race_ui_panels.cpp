@@ -51,6 +51,8 @@ void RaceUI::UpdateUIPanels() {
   if (state != RaceState::KnockedOut) SetActive(failRacePanel, false);
   SetActive(raceCompletePanel, state == RaceState::Complete);
   SetActive(replayPanel, state == RaceState::Replay);
+  // The finish word stays over the results, not over the race played again.
+  if (engine::Text* word = racingUI.finishedText.get()) word->gameObject()->SetActive(state != RaceState::Replay);
   if (state == RaceState::Complete) {
     const ReplayManager* replay = ReplayManager::instance.get();
     SetActive(replayButton, replay && replay->TotalFrames > 0);
