@@ -54,6 +54,8 @@ void GhostVehicle::FixedUpdate() {
 
 void GhostVehicle::Record() {
   if (!storedGhostChecked_) LaunchStoredGhost();
+  // A controller put on the vehicle after it started is found at its first use.
+  if (!carController && !motorbikeController && !secondCarController) FindControllers();
   // One frame per step from the first controller there is, as the replay does.
   const VehicleController& controller =
       carController ? carController : motorbikeController ? motorbikeController : secondCarController;

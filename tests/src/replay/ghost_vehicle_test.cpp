@@ -10,12 +10,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/transform.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
 #include "packages/second_car/car_light.h"
 #include "src/core/tags_and_layers.h"
 #include "src/race/progress_tracker.h"
 #include "src/replay/ghost_store.h"
 #include "src/replay/replay_frames.h"
+#include "src/vehicles/motorbike_controller.h"
 #include "tests/src/race/race_fixture.h"
 
 namespace replaytest {
@@ -213,6 +215,65 @@ TEST_F(GhostTest, WithNoStoredGhostTheFirstLapIsStored) {
   ASSERT_TRUE(stored);
   EXPECT_TRUE(SameFrames(stored->frames, lap));
   EXPECT_EQ(stored->lapSeconds, me->bestLapClock());
+}
+
+}  // namespace
+}  // namespace replaytest
+
+namespace replaytest {
+namespace {
+
+// The lean frames follow the lap bookkeeping with the vehicle frames, so a
+// motorbike ghost leans as the lap it drives did.
+TEST_F(GhostTest, AMotorbikeGhostLeansAsTheBestLapDid) {
+  LoadTimeTrial();
+  recorder->record = false;
+  engine::GameObject* vehicle = me->gameObject();
+  engine::Destroy(me->GetComponent<racetest::TestCar>());
+  auto* bike = vehicle->AddComponent<game::Motorbike_Controller>();
+  for (auto [name, z] : {std::pair{"Front", 0.7f}, std::pair{"Rear", -0.7f}}) {
+    engine::GameObject* wheel = engine::GameObject::Create(name);
+    wheel->transform()->SetParent(vehicle->transform(), false);
+    wheel->transform()->SetLocalPosition({0, 0.4f, z});
+    (z > 0 ? bike->frontWheelCollider : bike->rearWheelCollider) = wheel->AddComponent<engine::WheelCollider>();
+  }
+  engine::GameObject* chassis = engine::GameObject::Create("Chassis");
+  chassis->transform()->SetParent(vehicle->transform(), false);
+  bike->chassis = chassis;
+  bike->chassisPlayback = true;  // the test leans it
+  RunFrames(1);
+  recorder->record = true;
+
+  int step = 0;
+  auto lean = [](int n) { return engine::Quaternion::Euler(0, 0, float(n % 50) - 25.0f); };
+  auto driveLap = [&](int steps) {
+    for (int n = 0; n < steps; ++n) {
+      chassis->transform()->SetLocalRotation(lean(++step));
+      RunFrames(1);
+    }
+    std::vector<game::MotorbikeChassisState> leans = recorder->motorbikeChassisState;
+    EXPECT_EQ(leans.size(), recorder->vehicleState.size());
+    me->NewLap();
+    return leans;
+  };
+  const std::vector<game::MotorbikeChassisState> first = driveLap(60);
+  driveLap(90);  // slower: the first lap is shown again
+  ASSERT_NE(ghost(), nullptr);
+  ASSERT_EQ(ghost()->motorbikeChassisState.size(), first.size());
+  ASSERT_EQ(ghost()->vehicleState.size(), first.size());
+  EXPECT_TRUE(recorder->motorbikeChassisState.empty());
+
+  engine::GameObject* copy = ghostObject();
+  engine::Transform* ghostChassis = copy->transform()->Find("Chassis");
+  ASSERT_NE(ghostChassis, nullptr);
+  EXPECT_TRUE(copy->GetComponent<game::Motorbike_Controller>()->chassisPlayback);
+  for (int frame = 1; frame <= 20; ++frame) {
+    RunFrames(1);
+    ASSERT_EQ(ghost()->currentFrame(), frame);
+    EXPECT_TRUE(game::replayframes::SameBits(game::MotorbikeChassisState{ghostChassis->localRotation()},
+                                             first[std::size_t(frame)]))
+        << frame;
+  }
 }
 
 }  // namespace
