@@ -243,6 +243,8 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   engine::Routine FadeInRoutine(float speed, std::string scene);
 
   engine::Ref<Statistics> player_;
+  // The race state the panels last showed.
+  RaceState shownState_ = RaceState::StartingGrid;
   // The player's drift scorer, if any.
   DriftScore* driftpointcontroller = nullptr;
   engine::Ref<engine::Behaviour> driftScorer_;

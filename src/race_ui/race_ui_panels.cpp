@@ -58,8 +58,12 @@ void RaceUI::UpdateUIPanels() {
     SetActive(replayButton, replay && replay->TotalFrames > 0);
   }
 
+  // Back from watching the replay the results show again, but the race is
+  // the same one: it opens no further level.
+  const bool backFromReplay = shownState_ == RaceState::Replay;
+  shownState_ = state;
   if (state == RaceState::Complete && raceCompletePanel) {
-    RaiseModeUnlockCounter();
+    if (!backFromReplay) RaiseModeUnlockCounter();
     SoundManager::SetMasterVolume(0.0f);
     Invoke("CompleteLevelAds", &RaceUI::CompleteLevelAds, 0.5f);
   } else if (state == RaceState::KnockedOut) {

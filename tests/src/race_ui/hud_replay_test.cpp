@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/selectable.h"
+#include "src/menus/stored_keys.h"
 #include "src/replay/replay_manager.h"
 #include "tests/src/race_ui/hud_fixture.h"
 
@@ -80,6 +81,22 @@ TEST_F(HudReplayTest, TheReplayPanelsControlsDriveTheReplay) {
   EXPECT_EQ(race()->_raceState, RaceState::Complete);
   EXPECT_TRUE(Shown(hud()->raceCompletePanel));
   EXPECT_TRUE(finishWord()->activeSelf());
+}
+
+TEST_F(HudReplayTest, WatchingTheReplayOpensNoFurtherLevel) {
+  StoredPrefs({{"RaceType", std::string("LapKnockout")}, {"LapKnockoutUnlocked", 1}});
+  LoadRace(true);
+  RunFrames(100);
+  race()->EndRace(1);
+  race()->SwitchRaceState(RaceState::Complete);
+  ASSERT_EQ(game::stored::LapKnockoutUnlocked.Get(), 2);
+  for (int i = 0; i < 3; ++i) {
+    Press("Replay");
+    RunFrames(10);
+    Press("ExitReplay");
+    ASSERT_EQ(race()->_raceState, RaceState::Complete);
+  }
+  EXPECT_EQ(game::stored::LapKnockoutUnlocked.Get(), 2);
 }
 
 }  // namespace
