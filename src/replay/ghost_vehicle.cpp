@@ -120,6 +120,10 @@ void GhostVehicle::StartGhost() {
   play = true;
   // The copy was made before its Start: find its own controllers now.
   FindControllers();
+  // Made at the world's origin: stand on the lap's start until the first
+  // step moves it, rather than show a frame at the origin.
+  if (!vehicleState.empty())
+    transform()->SetPositionAndRotation(vehicleState.front().Position, vehicleState.front().Rotation);
   for (engine::Transform* t : gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
     engine::GameObject* object = t->gameObject();
     // No racer: nothing counts its laps, checkpoints or place.

@@ -108,6 +108,7 @@ TEST_F(GhostTest, TheGhostPlaysTheRecordedFramesInOrderThenRemovesItself) {
   const std::vector<VehicleState> lap = DriveLap(50);
   GameObject* copy = ghostObject();
   ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform()->position(), lap.front().Position) << "it starts where its lap started";
   auto* car = copy->GetComponent<racetest::TestCar>();
   for (int frame = 1; frame <= 48; ++frame) {
     RunFrames(1);
