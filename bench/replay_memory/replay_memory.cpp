@@ -32,7 +32,8 @@ std::size_t RecordFiveMinutes(const std::string& vehicle, std::size_t& bytesPerF
     // The player's input the templates carry asks for the input names.
     engine::GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     const engine::GameObject* model = engine::Resources::Load("PlayerVehicles/" + vehicle);
-    for (int i = 0; i < kRacers; ++i) engine::Instantiate(model, {float(i) * 6.0f, 0.5f, 0.0f}, engine::Quaternion::identity);
+    for (int i = 0; i < kRacers; ++i)
+      engine::Instantiate(model, {float(i) * 6.0f, 0.5f, 0.0f}, engine::Quaternion::identity);
   });
   runtime.LoadSceneNow("ReplayMemory");
   runtime.Tick(0.02);
@@ -40,8 +41,9 @@ std::size_t RecordFiveMinutes(const std::string& vehicle, std::size_t& bytesPerF
   replay->GetRacersAndStartRecording(engine::FindObjectsOfType<game::Statistics>());
   for (int i = 0; i < kSteps; ++i) runtime.Tick(0.02);
   replay->StopRecording();
-  bytesPerFrame = sizeof(game::VehicleState) +
-                  (replay->racers.front().motorbikeChassisState.empty() ? 0 : sizeof(game::MotorbikeChassisState));
+  bytesPerFrame = sizeof(game::VehicleState) + (replay->racers.front().motorbikeChassisState.empty()
+                                                    ? 0
+                                                    : sizeof(game::MotorbikeChassisState));
   if (replay->TotalFrames != kSteps || int(replay->racers.size()) != kRacers)
     std::printf("  recorded %d frames of %zu racers, expected %d of %d\n", replay->TotalFrames,
                 replay->racers.size(), kSteps, kRacers);
@@ -58,8 +60,8 @@ int main() {
     std::size_t perFrame = 0;
     const std::size_t bytes = RecordFiveMinutes(vehicle, perFrame);
     const double mib = double(bytes) / (1024.0 * 1024.0);
-    std::printf("8 x %-6s 5 min: %zu bytes per racer per step, %.2f MiB held (limit %.0f MiB)\n", vehicle,
-                perFrame, mib, kLimitMiB);
+    std::printf("8 x %-6s 5 min: %zu bytes per racer per step, %.2f MiB held (limit %.0f MiB)\n",
+                vehicle, perFrame, mib, kLimitMiB);
     fits = fits && mib < kLimitMiB;
   }
   return fits ? 0 : 1;

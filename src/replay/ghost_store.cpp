@@ -29,7 +29,7 @@ constexpr std::size_t kFloatsPerChassis = sizeof(MotorbikeChassisState) / sizeof
 constexpr std::size_t kMaxName = 200;
 
 struct Folder {
-  std::string path;                                 // empty: memory
+  std::string path;                                // empty: memory
   std::map<std::string, std::string> memoryFiles;  // file name -> bytes
 };
 Folder& Place() {
@@ -72,7 +72,8 @@ class Reader {
   bool U32(std::uint32_t& v) {
     if (left() < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
     at_ += 4;
     return true;
   }
@@ -181,7 +182,8 @@ std::string GhostStore::FileName(std::string_view track, std::string_view vehicl
   auto clean = [](std::string_view text) {
     std::string out;
     for (char c : text) {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '_';
       out.push_back(plain ? c : '_');
     }
     return out;
@@ -190,7 +192,8 @@ std::string GhostStore::FileName(std::string_view track, std::string_view vehicl
 }
 
 std::string GhostStore::Encode(const StoredGhost& ghost) {
-  const bool chassis = !ghost.chassisFrames.empty() && ghost.chassisFrames.size() == ghost.frames.size();
+  const bool chassis =
+      !ghost.chassisFrames.empty() && ghost.chassisFrames.size() == ghost.frames.size();
   std::string out(kMagic, sizeof kMagic);
   PutU32(out, kVersion);
   PutU32(out, chassis ? kHasChassis : 0);
@@ -235,7 +238,8 @@ std::optional<StoredGhost> GhostStore::Decode(std::string_view bytes, std::strin
     return std::nullopt;
   }
   StoredGhost ghost;
-  if (!in.U32(flags) || (flags & ~kHasChassis) != 0 || !in.Name(ghost.track) || !in.Name(ghost.vehicle)) {
+  if (!in.U32(flags) || (flags & ~kHasChassis) != 0 || !in.Name(ghost.track) ||
+      !in.Name(ghost.vehicle)) {
     Fail(problem, "its header is damaged");
     return std::nullopt;
   }
@@ -250,7 +254,8 @@ std::optional<StoredGhost> GhostStore::Decode(std::string_view bytes, std::strin
   }
   const std::size_t perFrame = kFloatsPerFrame + ((flags & kHasChassis) ? kFloatsPerChassis : 0);
   if (in.left() != std::size_t(count) * perFrame * 4) {
-    Fail(problem, "it holds " + std::to_string(in.left()) + " bytes of frames for " + std::to_string(count));
+    Fail(problem,
+         "it holds " + std::to_string(in.left()) + " bytes of frames for " + std::to_string(count));
     return std::nullopt;
   }
   ghost.frames.resize(count);
@@ -287,15 +292,17 @@ std::optional<StoredGhost> GhostStore::Load(std::string_view track, std::string_
   const fs::path file = fs::path(place.path) / name;
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;  // no ghost yet
-  const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(stream)),
+                          std::istreambuf_iterator<char>());
   stream.close();
   std::string problem;
   std::optional<StoredGhost> ghost = Decode(bytes, track, vehicle, &problem);
   if (ghost) return ghost;
   const std::string aside = SetAside(file);
-  engine::Log::Warning("The ghost file " + file.string() + " was damaged (" + problem + ") and " +
-                       (aside.empty() ? std::string("could not be set aside") : "has been set aside as " + aside) +
-                       "; the race runs without it.");
+  engine::Log::Warning(
+      "The ghost file " + file.string() + " was damaged (" + problem + ") and " +
+      (aside.empty() ? std::string("could not be set aside") : "has been set aside as " + aside) +
+      "; the race runs without it.");
   return std::nullopt;
 }
 
@@ -311,8 +318,8 @@ bool GhostStore::Save(const StoredGhost& ghost) {
   const fs::path file = fs::path(place.path) / name;
   std::string error;
   if (WriteDurably(file, Encode(ghost), error)) return true;
-  engine::Log::Warning("The ghost of the best lap could not be saved to " + file.string() + " (" + error +
-                       "); the earlier one stays.");
+  engine::Log::Warning("The ghost of the best lap could not be saved to " + file.string() + " (" +
+                       error + "); the earlier one stays.");
   return false;
 }
 

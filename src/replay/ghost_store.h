@@ -55,7 +55,8 @@ class GhostStore {
   // The ghost in `bytes` when they are a whole, sound file of this version
   // for `track` and `vehicle`; otherwise none, with the reason in `problem`.
   static std::optional<StoredGhost> Decode(std::string_view bytes, std::string_view track,
-                                           std::string_view vehicle, std::string* problem = nullptr);
+                                           std::string_view vehicle,
+                                           std::string* problem = nullptr);
 };
 
 }  // namespace game

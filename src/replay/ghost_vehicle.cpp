@@ -57,8 +57,9 @@ void GhostVehicle::Record() {
   // A controller put on the vehicle after it started is found at its first use.
   if (!carController && !motorbikeController && !secondCarController) FindControllers();
   // One frame per step from the first controller there is, as the replay does.
-  const VehicleController& controller =
-      carController ? carController : motorbikeController ? motorbikeController : secondCarController;
+  const VehicleController& controller = carController         ? carController
+                                        : motorbikeController ? motorbikeController
+                                                              : secondCarController;
   if (!controller) return;
   vehicleState.push_back(replayframes::Capture(*gameObject(), controller));
   if (const engine::GameObject* chassis = motorbikeChassis.get())
@@ -109,7 +110,8 @@ void GhostVehicle::StoreIfFaster() {
   ghost.vehicle = VehicleName(*gameObject());
   ghost.lapSeconds = lap;
   ghost.frames = vehicleState;
-  if (motorbikeChassisState.size() == vehicleState.size()) ghost.chassisFrames = motorbikeChassisState;
+  if (motorbikeChassisState.size() == vehicleState.size())
+    ghost.chassisFrames = motorbikeChassisState;
   if (GhostStore::Save(ghost)) storedLapSeconds_ = lap;
 }
 
@@ -123,18 +125,22 @@ void GhostVehicle::StartGhost() {
   // Made at the world's origin: stand on the lap's start until the first
   // step moves it, rather than show a frame at the origin.
   if (!vehicleState.empty())
-    transform()->SetPositionAndRotation(vehicleState.front().Position, vehicleState.front().Rotation);
+    transform()->SetPositionAndRotation(vehicleState.front().Position,
+                                        vehicleState.front().Rotation);
   for (engine::Transform* t : gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
     engine::GameObject* object = t->gameObject();
     // No racer: nothing counts its laps, checkpoints or place.
-    for (engine::Behaviour* racerPart : {static_cast<engine::Behaviour*>(object->GetComponent<Statistics>()),
-                                         static_cast<engine::Behaviour*>(object->GetComponent<ProgressTracker>())}) {
+    for (engine::Behaviour* racerPart :
+         {static_cast<engine::Behaviour*>(object->GetComponent<Statistics>()),
+          static_cast<engine::Behaviour*>(object->GetComponent<ProgressTracker>())}) {
       if (!racerPart) continue;
       racerPart->SetEnabled(false);
       engine::Destroy(racerPart);
     }
-    for (engine::AudioSource* source : object->GetComponents<engine::AudioSource>()) source->mute = true;
-    if (object != gameObject() && object->GetComponent<engine::ParticleSystem>()) object->SetActive(false);
+    for (engine::AudioSource* source : object->GetComponents<engine::AudioSource>())
+      source->mute = true;
+    if (object != gameObject() && object->GetComponent<engine::ParticleSystem>())
+      object->SetActive(false);
     if (object->GetComponent<secondcar::CarLight>()) object->SetActive(false);
   }
   if (auto* car = dynamic_cast<kitcar::KitCarController*>(carController.component())) {
@@ -161,15 +167,18 @@ void GhostVehicle::Playback() {
   carController.SetCanDrive(true);
   motorbikeController.SetCanDrive(true);
   const VehicleState& frame = vehicleState[std::size_t(CurrentFrame)];
-  const VehicleController& first =
-      carController ? carController : motorbikeController ? motorbikeController : secondCarController;
+  const VehicleController& first = carController         ? carController
+                                   : motorbikeController ? motorbikeController
+                                                         : secondCarController;
   replayframes::Apply(*gameObject(), frame, true, first);
-  for (const VehicleController* other : {&carController, &motorbikeController, &secondCarController})
+  for (const VehicleController* other :
+       {&carController, &motorbikeController, &secondCarController})
     if (*other && other->component() != first.component())
       other->SetInputs(frame.Throttle, frame.Brake, frame.Steer, frame.Handbrake);
   if (engine::GameObject* chassis = motorbikeChassis.get();
       chassis && std::size_t(CurrentFrame) < motorbikeChassisState.size())
-    chassis->transform()->SetLocalRotation(motorbikeChassisState[std::size_t(CurrentFrame)].chassisRot);
+    chassis->transform()->SetLocalRotation(
+        motorbikeChassisState[std::size_t(CurrentFrame)].chassisRot);
 }
 
 void InstallGhostVehicle() {

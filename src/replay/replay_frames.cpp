@@ -24,7 +24,8 @@ VehicleState Capture(const engine::GameObject& vehicle, const VehicleController&
   const DriveInputs in = controller.inputs();
   return VehicleState(t->position(), t->rotation(), body ? body->velocity() : engine::Vector3::zero,
                       body ? body->angularVelocity() : engine::Vector3::zero, in.throttle, in.brake,
-                      controller.kind() == ControllerKind::Motorbike ? 0.0f : in.handbrake, in.steer);
+                      controller.kind() == ControllerKind::Motorbike ? 0.0f : in.handbrake,
+                      in.steer);
 }
 
 void Apply(engine::GameObject& vehicle, const VehicleState& frame, bool normalSpeed,

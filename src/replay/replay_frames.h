@@ -18,8 +18,8 @@ namespace game {
 struct VehicleState {
   VehicleState() = default;
   VehicleState(const engine::Vector3& position, const engine::Quaternion& rotation,
-               const engine::Vector3& velocity, const engine::Vector3& angularVelocity, float throttle,
-               float brake, float handbrake, float steer)
+               const engine::Vector3& velocity, const engine::Vector3& angularVelocity,
+               float throttle, float brake, float handbrake, float steer)
       : Position(position),
         Rotation(rotation),
         Velocity(velocity),

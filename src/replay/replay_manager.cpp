@@ -29,7 +29,8 @@ constexpr float kSlowMotionScale = 0.5f;
 // long race does not double its memory when it passes a power of two.
 template <class T>
 void AppendFrame(std::vector<T>& frames, const T& value) {
-  if (frames.size() == frames.capacity()) frames.reserve(frames.size() + ReplayManager::kFramesPerBlock);
+  if (frames.size() == frames.capacity())
+    frames.reserve(frames.size() + ReplayManager::kFramesPerBlock);
   frames.push_back(value);
 }
 
@@ -54,9 +55,14 @@ void ReplayManager::OnDestroy() {
 
 void ReplayManager::FixedUpdate() {
   switch (replayState) {
-    case ReplayState::Recording: Record(); break;
-    case ReplayState::Playing: Playback(); break;
-    case ReplayState::NONE: break;
+    case ReplayState::Recording:
+      Record();
+      break;
+    case ReplayState::Playing:
+      Playback();
+      break;
+    case ReplayState::NONE:
+      break;
   }
 }
 
@@ -89,7 +95,8 @@ void ReplayManager::Record() {
     if (!vehicle || !controller) continue;
     AppendFrame(record.vehicleState, replayframes::Capture(*vehicle, controller));
     if (const engine::GameObject* chassis = record.motorbikeChassis.get())
-      AppendFrame(record.motorbikeChassisState, MotorbikeChassisState{chassis->transform()->localRotation()});
+      AppendFrame(record.motorbikeChassisState,
+                  MotorbikeChassisState{chassis->transform()->localRotation()});
   }
 }
 
@@ -121,7 +128,8 @@ std::uint64_t ReplayManager::Digest() const {
     const std::size_t frames = record.vehicleState.size();
     mix(&frames, sizeof frames);
     mix(record.vehicleState.data(), frames * sizeof(VehicleState));
-    mix(record.motorbikeChassisState.data(), record.motorbikeChassisState.size() * sizeof(MotorbikeChassisState));
+    mix(record.motorbikeChassisState.data(),
+        record.motorbikeChassisState.size() * sizeof(MotorbikeChassisState));
   }
   return hash;
 }
@@ -185,11 +193,14 @@ void ReplayManager::Playback() {
       // nothing at all: such a record is skipped, never read past its end.
       if (std::size_t(CurrentFrame) >= record.vehicleState.size()) continue;
       SetVehicleStateFromReplayFrame(record, record.vehicleState[std::size_t(CurrentFrame)]);
-      if (record.motorbikeChassis && std::size_t(CurrentFrame) < record.motorbikeChassisState.size())
-        SetMotorbikeChassisRotation(record, record.motorbikeChassisState[std::size_t(CurrentFrame)]);
+      if (record.motorbikeChassis &&
+          std::size_t(CurrentFrame) < record.motorbikeChassisState.size())
+        SetMotorbikeChassisRotation(record,
+                                    record.motorbikeChassisState[std::size_t(CurrentFrame)]);
     }
   }
-  ReplayPercent = TotalFrames > 0 ? std::clamp(float(CurrentFrame) / float(TotalFrames), 0.0f, 1.0f) : 0.0f;
+  ReplayPercent =
+      TotalFrames > 0 ? std::clamp(float(CurrentFrame) / float(TotalFrames), 0.0f, 1.0f) : 0.0f;
 }
 
 void ReplayManager::SetVehicleStateFromReplayFrame(const Racer& racer, const VehicleState& frame) {
@@ -198,7 +209,8 @@ void ReplayManager::SetVehicleStateFromReplayFrame(const Racer& racer, const Veh
   replayframes::Apply(*vehicle, frame, playbackSpeed_ == 1, racer.controller());
 }
 
-void ReplayManager::SetMotorbikeChassisRotation(const Racer& racer, const MotorbikeChassisState& frame) {
+void ReplayManager::SetMotorbikeChassisRotation(const Racer& racer,
+                                                const MotorbikeChassisState& frame) {
   if (engine::GameObject* chassis = racer.motorbikeChassis.get())
     chassis->transform()->SetLocalRotation(frame.chassisRot);
 }

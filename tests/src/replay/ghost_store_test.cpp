@@ -22,17 +22,21 @@ namespace fs = std::filesystem;
 using game::GhostStore;
 using game::StoredGhost;
 
-StoredGhost Lap(int frames, bool chassis, const char* track = "Harbour", const char* vehicle = "Comet") {
+StoredGhost Lap(int frames, bool chassis, const char* track = "Harbour",
+                const char* vehicle = "Comet") {
   StoredGhost g;
   g.track = track;
   g.vehicle = vehicle;
   g.lapSeconds = 0.02f * float(frames);
   for (int i = 0; i < frames; ++i) {
     const float f = float(i);
-    g.frames.emplace_back(engine::Vector3(f, 0.5f, -f), engine::Quaternion(0, std::sin(f), 0, std::cos(f)),
-                          engine::Vector3(1, 2, 3), engine::Vector3(0, f * 0.1f, 0), 0.9f, 0.1f, 0.0f,
-                          -1.0f + f / float(frames));
-    if (chassis) g.chassisFrames.push_back({engine::Quaternion(0, 0, std::sin(f * 0.01f), std::cos(f * 0.01f))});
+    g.frames.emplace_back(engine::Vector3(f, 0.5f, -f),
+                          engine::Quaternion(0, std::sin(f), 0, std::cos(f)),
+                          engine::Vector3(1, 2, 3), engine::Vector3(0, f * 0.1f, 0), 0.9f, 0.1f,
+                          0.0f, -1.0f + f / float(frames));
+    if (chassis)
+      g.chassisFrames.push_back(
+          {engine::Quaternion(0, 0, std::sin(f * 0.01f), std::cos(f * 0.01f))});
   }
   return g;
 }
@@ -57,7 +61,8 @@ std::string Resealed(std::string bytes) {
     for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
   }
   crc ^= 0xFFFFFFFFu;
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + std::size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[bytes.size() - 4 + std::size_t(i)] = char((crc >> (8 * i)) & 0xFF);
   return bytes;
 }
 
@@ -68,15 +73,16 @@ void PutU32At(std::string& bytes, std::size_t at, std::uint32_t v) {
 // Where the fields sit in a file of `Lap(n, false)` ("Harbour", "Comet").
 constexpr std::size_t kVersionAt = 4;
 constexpr std::size_t kFlagsAt = 8;
-constexpr std::size_t kTrackAt = 12;                 // length, then 7 letters
-constexpr std::size_t kLapAt = 12 + 4 + 7 + 4 + 5;   // after both names
+constexpr std::size_t kTrackAt = 12;                // length, then 7 letters
+constexpr std::size_t kLapAt = 12 + 4 + 7 + 4 + 5;  // after both names
 constexpr std::size_t kCountAt = kLapAt + 4;
 constexpr std::size_t kFramesAt = kCountAt + 4;
 
 class GhostStoreTest : public ::testing::Test {
  protected:
   GhostStoreTest() {
-    sink_ = engine::Log::AddSink([this](const engine::LogLine& line) { logged.push_back(line.text); });
+    sink_ =
+        engine::Log::AddSink([this](const engine::LogLine& line) { logged.push_back(line.text); });
   }
   ~GhostStoreTest() override {
     engine::Log::RemoveSink(sink_);
@@ -124,10 +130,30 @@ TEST_F(GhostStoreTest, DamagedOrForeignBytesAreNoGhost) {
       {"the checksum missing", good.substr(0, good.size() - 4)},
       {"one byte short", good.substr(0, good.size() - 1)},
       {"one byte more", good + "x"},
-      {"a frame byte changed", [&] { std::string b = good; b[kFramesAt + 200] ^= 0x10; return b; }()},
-      {"a name byte changed", [&] { std::string b = good; b[kTrackAt + 5] ^= 0x01; return b; }()},
-      {"the checksum changed", [&] { std::string b = good; b.back() ^= 0x80; return b; }()},
-      {"another magic", [&] { std::string b = good; b[0] = 'X'; return Resealed(b); }()},
+      {"a frame byte changed",
+       [&] {
+         std::string b = good;
+         b[kFramesAt + 200] ^= 0x10;
+         return b;
+       }()},
+      {"a name byte changed",
+       [&] {
+         std::string b = good;
+         b[kTrackAt + 5] ^= 0x01;
+         return b;
+       }()},
+      {"the checksum changed",
+       [&] {
+         std::string b = good;
+         b.back() ^= 0x80;
+         return b;
+       }()},
+      {"another magic",
+       [&] {
+         std::string b = good;
+         b[0] = 'X';
+         return Resealed(b);
+       }()},
       {"a later version", with(kVersionAt, GhostStore::kVersion + 1)},
       {"unknown flags", with(kFlagsAt, 6)},
       {"a lean flag with no lean frames", with(kFlagsAt, 1)},
@@ -149,7 +175,8 @@ TEST_F(GhostStoreTest, DamagedOrForeignBytesAreNoGhost) {
   }
   // And every cut short, byte by byte.
   for (std::size_t size = 0; size < good.size(); ++size)
-    ASSERT_FALSE(GhostStore::Decode(std::string_view(good).substr(0, size), "Harbour", "Comet")) << size;
+    ASSERT_FALSE(GhostStore::Decode(std::string_view(good).substr(0, size), "Harbour", "Comet"))
+        << size;
 }
 
 TEST_F(GhostStoreTest, ADamagedFileIsSetAsideLoggedAndReplacedByTheNextSave) {

@@ -67,7 +67,9 @@ class GhostTest : public racetest::RaceTest {
   }
 
   GameObject* ghostObject() const { return race()->activeGhostCar.get(); }
-  GhostVehicle* ghost() const { return ghostObject() ? ghostObject()->GetComponent<GhostVehicle>() : nullptr; }
+  GhostVehicle* ghost() const {
+    return ghostObject() ? ghostObject()->GetComponent<GhostVehicle>() : nullptr;
+  }
 
   static bool SameFrames(const std::vector<VehicleState>& a, const std::vector<VehicleState>& b) {
     if (a.size() != b.size()) return false;
@@ -93,7 +95,8 @@ TEST_F(GhostTest, AtEveryLapEndTheGhostDrivesTheBestLapSoFar) {
     const std::vector<VehicleState> driven = DriveLap(lap.steps);
     if (lap.becomesBest) best = driven;
     ASSERT_NE(ghost(), nullptr);
-    EXPECT_TRUE(SameFrames(ghost()->vehicleState, best)) << "the ghost holds the best lap, bit for bit";
+    EXPECT_TRUE(SameFrames(ghost()->vehicleState, best))
+        << "the ghost holds the best lap, bit for bit";
     EXPECT_TRUE(recorder->vehicleState.empty()) << "the next lap is recorded from an empty list";
     EXPECT_TRUE(SameFrames(recorder->vehicleStateCache, best));
     RunFrames(1);  // the replaced ghost goes at the end of the frame
@@ -108,7 +111,8 @@ TEST_F(GhostTest, TheGhostPlaysTheRecordedFramesInOrderThenRemovesItself) {
   const std::vector<VehicleState> lap = DriveLap(50);
   GameObject* copy = ghostObject();
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->transform()->position(), lap.front().Position) << "it starts where its lap started";
+  EXPECT_EQ(copy->transform()->position(), lap.front().Position)
+      << "it starts where its lap started";
   auto* car = copy->GetComponent<racetest::TestCar>();
   for (int frame = 1; frame <= 48; ++frame) {
     RunFrames(1);
@@ -155,7 +159,8 @@ TEST_F(GhostTest, TheGhostIsNoRacerMakesNoSoundAndShowsNoLightsOrEffects) {
   EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->mute);
   EXPECT_FALSE(copy->transform()->Find("Flame")->gameObject()->activeSelf());
   EXPECT_FALSE(copy->transform()->Find("BrakeLamp")->gameObject()->activeSelf());
-  EXPECT_TRUE(me->transform()->Find("Flame")->gameObject()->activeSelf()) << "the player's own car keeps them";
+  EXPECT_TRUE(me->transform()->Find("Flame")->gameObject()->activeSelf())
+      << "the player's own car keeps them";
   EXPECT_FALSE(me->GetComponent<engine::AudioSource>()->mute);
 
   // Driving through the line closes no lap of the ghost's and changes nothing of the player's.
@@ -174,8 +179,9 @@ TEST_F(GhostTest, TheStoredGhostDrivesTheFirstLapAndOnlyAFasterLapReplacesIt) {
   earlier.vehicle = "Test Car";
   earlier.lapSeconds = 1.4f;
   for (int i = 0; i < 70; ++i)
-    earlier.frames.emplace_back(engine::Vector3(5, 0, float(i)), engine::Quaternion::identity, engine::Vector3::zero,
-                                engine::Vector3::zero, 1.0f, 0.0f, 0.0f, -0.5f + 0.01f * float(i));
+    earlier.frames.emplace_back(engine::Vector3(5, 0, float(i)), engine::Quaternion::identity,
+                                engine::Vector3::zero, engine::Vector3::zero, 1.0f, 0.0f, 0.0f,
+                                -0.5f + 0.01f * float(i));
   ASSERT_TRUE(GhostStore::Save(earlier));
 
   LoadTimeTrial();
@@ -236,7 +242,8 @@ TEST_F(GhostTest, AMotorbikeGhostLeansAsTheBestLapDid) {
     engine::GameObject* wheel = engine::GameObject::Create(name);
     wheel->transform()->SetParent(vehicle->transform(), false);
     wheel->transform()->SetLocalPosition({0, 0.4f, z});
-    (z > 0 ? bike->frontWheelCollider : bike->rearWheelCollider) = wheel->AddComponent<engine::WheelCollider>();
+    (z > 0 ? bike->frontWheelCollider : bike->rearWheelCollider) =
+        wheel->AddComponent<engine::WheelCollider>();
   }
   engine::GameObject* chassis = engine::GameObject::Create("Chassis");
   chassis->transform()->SetParent(vehicle->transform(), false);
@@ -271,8 +278,8 @@ TEST_F(GhostTest, AMotorbikeGhostLeansAsTheBestLapDid) {
   for (int frame = 1; frame <= 20; ++frame) {
     RunFrames(1);
     ASSERT_EQ(ghost()->currentFrame(), frame);
-    EXPECT_TRUE(game::replayframes::SameBits(game::MotorbikeChassisState{ghostChassis->localRotation()},
-                                             first[std::size_t(frame)]))
+    EXPECT_TRUE(game::replayframes::SameBits(
+        game::MotorbikeChassisState{ghostChassis->localRotation()}, first[std::size_t(frame)]))
         << frame;
   }
 }

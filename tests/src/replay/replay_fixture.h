@@ -40,7 +40,9 @@ class ReplayTest : public racetest::RaceTest {
 
   game::ReplayManager* manager() const { return game::ReplayManager::instance.get(); }
 
-  racetest::TestCar* CarOf(game::Statistics* racer) const { return racer->GetComponent<racetest::TestCar>(); }
+  racetest::TestCar* CarOf(game::Statistics* racer) const {
+    return racer->GetComponent<racetest::TestCar>();
+  }
 
   // The racers in the replay's order.
   std::vector<game::Statistics*> Recorded() const {
@@ -66,7 +68,9 @@ class ReplayTest : public racetest::RaceTest {
   }
 
   // The recorded step the racer at `index` was last put into, by its inputs.
-  int ShownStep(int index = 0) const { return StepOf(index, CarOf(Recorded()[std::size_t(index)])->inputs.steer); }
+  int ShownStep(int index = 0) const {
+    return StepOf(index, CarOf(Recorded()[std::size_t(index)])->inputs.steer);
+  }
 
   // Records `steps`, ends the player's race and views the replay.
   void RecordAndView(int steps) {

@@ -9,8 +9,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
-#include "src/vehicles/motorbike_controller.h"
 #include "src/replay/replay_frames.h"
+#include "src/vehicles/motorbike_controller.h"
 #include "tests/src/replay/replay_fixture.h"
 
 namespace replaytest {
@@ -45,7 +45,8 @@ TEST_F(ReplayTest, RecordsEveryRacerEachStepFromTheReleaseToThePlayersFinish) {
     }
   }
   RunFrames(30);
-  EXPECT_EQ(manager()->racers[0].vehicleState.size(), 120u) << "nothing is recorded after the finish";
+  EXPECT_EQ(manager()->racers[0].vehicleState.size(), 120u)
+      << "nothing is recorded after the finish";
 }
 
 TEST_F(ReplayTest, ARacerWithoutAControllerRecordsNothingAndIsSkippedInPlayback) {
@@ -58,7 +59,8 @@ TEST_F(ReplayTest, ARacerWithoutAControllerRecordsNothingAndIsSkippedInPlayback)
   race()->EndRace(1);
   for (const auto& record : manager()->racers)
     EXPECT_EQ(record.vehicleState.size(), record.racer.get() == bare->gameObject() ? 0u : 50u);
-  ASSERT_FALSE(manager()->racers.front().racer.get() == bare->gameObject()) << "the first record sets the length";
+  ASSERT_FALSE(manager()->racers.front().racer.get() == bare->gameObject())
+      << "the first record sets the length";
   EXPECT_EQ(manager()->TotalFrames, 50);
   manager()->ViewReplay();
   RunFrames(60);  // a loop and more, reading the empty record never
@@ -101,7 +103,8 @@ TEST_F(ReplayTest, ViewingFilmsWithTheCinematicCameraAndTakesTheRacersInputsAway
   for (game::Statistics* racer : Recorded()) {
     EXPECT_TRUE(racer->finishedRace);
     if (auto* driver = racer->GetComponent<racetest::TestDriver>()) EXPECT_FALSE(driver->enabled());
-    if (auto* input = racer->GetComponent<racetest::TestPlayerInput>()) EXPECT_FALSE(input->enabled());
+    if (auto* input = racer->GetComponent<racetest::TestPlayerInput>())
+      EXPECT_FALSE(input->enabled());
   }
 }
 
@@ -141,7 +144,8 @@ TEST_F(ReplayTest, EverySpeedKeepsTheFrameWithinTheRecording) {
       ASSERT_LE(manager()->ReplayPercent, 1.0f);
       if (manager()->CurrentFrame > 0) ASSERT_EQ(ShownStep(), manager()->CurrentFrame);
     }
-    if (speed < 0) EXPECT_EQ(manager()->PlaybackSpeed(), 1) << "a rewind ends at the start at normal speed";
+    if (speed < 0)
+      EXPECT_EQ(manager()->PlaybackSpeed(), 1) << "a rewind ends at the start at normal speed";
     manager()->AdjustPlaybackSpeed(1);
     manager()->CurrentFrame = 100;
   }
@@ -219,7 +223,8 @@ TEST_F(ReplayTest, LeavingShowsTheResultsWhilePlaybackGoesOnBehindThem) {
   manager()->PauseReplay();
   manager()->ExitReplay();
   EXPECT_EQ(race()->_raceState, RaceState::Complete);
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a paused replay left does not leave the game paused";
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f)
+      << "a paused replay left does not leave the game paused";
   RunFrames(5);
   EXPECT_EQ(manager()->CurrentFrame, 15);
   manager()->ViewReplay();
