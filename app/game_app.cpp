@@ -20,6 +20,7 @@
 #include "src/ads/ad_networks.h"
 #include "src/menus/game_settings.h"
 #include "src/menus/stored_keys.h"
+#include "src/replay/ghost_store.h"
 #include "content/content.h"
 #include "content/tracks/track_catalog.h"
 #include "engine/core/log.h"
@@ -167,10 +168,13 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   // A race or a scenario from the command line keeps its coins and choices
   // to itself, unless it is given a data folder: a test script must not
   // spend the player's real coins.
-  if ((o.race() || !o.script.empty()) && o.dataDir.empty())
+  if ((o.race() || !o.script.empty()) && o.dataDir.empty()) {
     engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-  else
+    game::GhostStore::UseMemory();
+  } else {
     engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
+    game::GhostStore::UseFolder(dataDir);
+  }
   PrefsFlush prefsFlush;
   runtime.AddSystem(&prefsFlush);
   // The settings panel's stored window and pad choices (the command line wins).

@@ -31,6 +31,7 @@
 #include "src/race/race_scene.h"
 #include "src/race/statistics.h"
 #include "src/race/progress_tracker.h"
+#include "src/replay/replay_manager.h"
 
 namespace app {
 namespace {
@@ -428,6 +429,10 @@ RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool wai
   const auto end = Clock::now();
   const std::clock_t cpuEnd = std::clock();
   RaceOutcome outcome = watcher.Outcome();
+  if (const game::ReplayManager* replay = game::ReplayManager::instance.get()) {
+    outcome.replayFrames = replay->GetTotalFrames();
+    outcome.replayDigest = replay->Digest();
+  }
   runtime.RemoveSystem(&watcher);
   runtime.RemoveSystem(&physics);
   if (timing) {

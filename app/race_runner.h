@@ -82,6 +82,8 @@ struct RaceOutcome {
   // LapKnockout and Elimination); empty for the types ranked by the line alone.
   std::string scoreName;
   std::vector<RacerResult> results; // by position
+  int replayFrames = 0;             // frames the replay recorded per racer
+  std::uint64_t replayDigest = 0;   // hash of every recorded frame's bits
 };
 
 // Watches the active race scene from frame to frame (add it to the runtime).

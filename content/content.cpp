@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "src/control/opponent_control.h"
 #include "src/menus/menu_music.h"
+#include "src/replay/ghost_vehicle.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ void RegisterAll() {
   // a racer gets when it is handed to the computer.
   RegisterVehicles();
   game::InstallOpponentControl();
+  game::InstallGhostVehicle();
   // The race's tunes and the menus' music are made while the window opens.
   PrepareRaceSounds();
   game::MenuMusic::Prepare();

@@ -18,6 +18,8 @@
 #include "engine/ui/ui_factory.h"
 #include "src/race/race_manager.h"
 #include "src/race_ui/race_ui.h"
+#include "src/replay/replay_manager.h"
+#include "src/cameras/camera_manager.h"
 
 namespace content {
 namespace {
@@ -322,10 +324,15 @@ void BuildCompletePanel(game::RaceUI& ui, Transform* root) {
   // The drift results take this place in a drift event (with the drift scorer).
   ui.driftResultsPanel = Group(c, "DriftResultsPanel");
 
-  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-570, 40), Vector2(340, 84));
-  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-190, 40), Vector2(340, 84));
-  Button* home = PanelButton(c, "Home", "Home", Vector2(190, 40), Vector2(340, 84));
-  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(570, 40), Vector2(340, 84));
+  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-600, 40), Vector2(280, 84));
+  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-300, 40), Vector2(280, 84));
+  Button* replay = PanelButton(c, "Replay", "Replay", Vector2(0, 40), Vector2(280, 84));
+  Button* home = PanelButton(c, "Home", "Home", Vector2(300, 40), Vector2(280, 84));
+  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(600, 40), Vector2(280, 84));
+  replay->onClick.AddListener([] {
+    if (game::ReplayManager* r = game::ReplayManager::instance.get()) r->ViewReplay();
+  });
+  ui.replayButton = replay->gameObject();
   next->onClick.AddListener(&ui, &game::RaceUI::NextLevel);
   restart->onClick.AddListener(&ui, &game::RaceUI::Restart);
   home->onClick.AddListener(&ui, &game::RaceUI::GoToHome);
@@ -340,6 +347,58 @@ void BuildCompletePanel(game::RaceUI& ui, Transform* root) {
     });
     ui.Customads.push_back(more->gameObject());
   }
+}
+
+// The replay's strip along the bottom: its progress and its controls. The
+// speeds are frames per physics step; pressing one twice is normal speed again.
+void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
+  GameObject* panel = Group(root, "ReplayPanel");
+  ui.replayPanel = panel;
+  Transform* p = panel->transform();
+  Label(p, "ReplayTitle", "REPLAY", 48, Vector2(0, 1), Vector2(40, -32), Vector2(400, 64), TextAnchor::UpperLeft,
+        kAccent, true);
+  Image* strip = Box(p, "ReplayStrip", kPanel, Vector2(0.5f, 0), Vector2(0, 24), Vector2(1500, 190), Vector2(0.5f, 0));
+  Transform* s = strip->transform();
+  Box(s, "ProgressBack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 1), Vector2(0, -22), Vector2(1420, 16), Vector2(0.5f, 1));
+  Image* bar = UiFactory::CreateImage(s, "ProgressBar", Vector2(1420, 16), kAccent);
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->fillAmount = 0.0f;
+  bar->raycastTarget = false;
+  Place(bar, Vector2(0.5f, 1), Vector2(0, -22), Vector2(1420, 16), Vector2(0.5f, 1));
+  ui.progressBar = bar;
+
+  auto* scope = panel->AddComponent<FocusScope>();
+  using Action = void (*)(game::ReplayManager&);
+  struct Control {
+    const char* name;
+    const char* label;
+    Action action;
+  };
+  const Control controls[] = {
+      {"Rewind", "<< -4x", [](game::ReplayManager& r) { r.AdjustPlaybackSpeed(-4); }},
+      {"SlowMotion", "0.5x", [](game::ReplayManager& r) { r.SlowMotion(); }},
+      {"PauseReplay", "Pause", [](game::ReplayManager& r) { r.PauseReplay(); }},
+      {"Speed2", "2x", [](game::ReplayManager& r) { r.AdjustPlaybackSpeed(2); }},
+      {"Speed4", "4x >>", [](game::ReplayManager& r) { r.AdjustPlaybackSpeed(4); }},
+  };
+  float x = -640.0f;
+  for (const Control& control : controls) {
+    Button* b = PanelButton(s, control.name, control.label, Vector2(x, 24), Vector2(180, 84));
+    b->onClick.AddListener([action = control.action] {
+      if (game::ReplayManager* r = game::ReplayManager::instance.get()) action(*r);
+    });
+    if (!scope->defaultFocus) scope->defaultFocus = b;
+    x += 200.0f;
+  }
+  Button* camera = PanelButton(s, "ReplayCamera", "Camera", Vector2(x + 20.0f, 24), Vector2(200, 84));
+  camera->onClick.AddListener([] {
+    if (game::CameraManager* cameras = game::CameraManager::instance.get()) cameras->SwicthBetweenReplayCameras();
+  });
+  Button* exit = PanelButton(s, "ExitReplay", "Results", Vector2(x + 250.0f, 24), Vector2(220, 84));
+  exit->onClick.AddListener([] {
+    if (game::ReplayManager* r = game::ReplayManager::instance.get()) r->ExitReplay();
+  });
 }
 
 }  // namespace
@@ -363,7 +422,7 @@ game::RaceUI* BuildRaceHud() {
   // their shade.
   ui->racingUI.finishedText = Label(r, "FinishedText", "", 100, Vector2(0.5f, 1), Vector2(0, -36), Vector2(1500, 120),
                                     TextAnchor::UpperCenter, kAccent, true);
-  ui->replayPanel = Group(r, "ReplayPanel");  // filled when replays exist
+  BuildReplayPanel(*ui, r);
 
   // The fade covers everything and lets clicks through.
   Image* fade = UiFactory::CreateImage(r, "ScreenFade", Vector2(), Color(0, 0, 0, 0));

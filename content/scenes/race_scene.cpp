@@ -25,6 +25,7 @@
 #include "src/race/race_manager.h"
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
+#include "src/replay/replay_manager.h"
 
 namespace content {
 namespace {
@@ -148,7 +149,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // put back on the track rather than left to find its own way.
   race->forceWrongwayRespawn = true;
   raceObject->AddComponent<game::DataLoader>();
-  // The replay manager joins this object when replays exist.
+  raceObject->AddComponent<game::ReplayManager>();
 
   GameObject::Create("RankManager")->AddComponent<game::RankManager>();
   AddSoundManager();

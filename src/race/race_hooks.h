@@ -69,7 +69,7 @@ class RaceReplay {
   // Recording stops (state NONE) and the recorded frame count is fixed.
   virtual void StopRecording() = 0;
   // Frames recorded (fixed when recording stopped).
-  virtual int TotalFrames() const = 0;
+  virtual int RecordedFrameCount() const = 0;
   // Playback starts (state Playing).
   virtual void StartPlaying() = 0;
   // The vehicles of the recorded racers (still alive).

@@ -460,7 +460,7 @@ void RaceManager::CalculateRaceRewards(int pos) {
 
 void RaceManager::AutoStartReplay() {
   RaceReplay* replay = FindHookOn<RaceReplay>(gameObject());
-  if (!replay || replay->TotalFrames() <= 0) return;
+  if (!replay || replay->RecordedFrameCount() <= 0) return;
   if (RaceHud* hud = FindHook<RaceHud>()) hud->ScreenFadeOut(0.5f);
   _raceState = RaceState::Replay;
   replay->StartPlaying();

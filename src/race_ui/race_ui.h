@@ -148,6 +148,8 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   Rewards rewardTexts;
   engine::Ref<engine::GameObject> replayPanel;
   engine::Ref<engine::Image> progressBar;
+  // The results' replay control: shown only when there is a replay to watch.
+  engine::Ref<engine::GameObject> replayButton;
   // The full-screen image the fades animate (its colour is kept, its alpha
   // animated; it starts clear).
   engine::Ref<engine::Image> screenFade;
@@ -241,6 +243,8 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   engine::Routine FadeInRoutine(float speed, std::string scene);
 
   engine::Ref<Statistics> player_;
+  // The race state the panels last showed.
+  RaceState shownState_ = RaceState::StartingGrid;
   // The player's drift scorer, if any.
   DriftScore* driftpointcontroller = nullptr;
   engine::Ref<engine::Behaviour> driftScorer_;

@@ -18,6 +18,7 @@
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
+#include "src/replay/replay_manager.h"
 #include "src/race_ui/race_ui.h"
 #include "src/race_ui/race_ui_internal.h"
 
@@ -50,9 +51,19 @@ void RaceUI::UpdateUIPanels() {
   if (state != RaceState::KnockedOut) SetActive(failRacePanel, false);
   SetActive(raceCompletePanel, state == RaceState::Complete);
   SetActive(replayPanel, state == RaceState::Replay);
+  // The finish word stays over the results, not over the race played again.
+  if (engine::Text* word = racingUI.finishedText.get()) word->gameObject()->SetActive(state != RaceState::Replay);
+  if (state == RaceState::Complete) {
+    const ReplayManager* replay = ReplayManager::instance.get();
+    SetActive(replayButton, replay && replay->TotalFrames > 0);
+  }
 
+  // Back from watching the replay the results show again, but the race is
+  // the same one: it opens no further level.
+  const bool backFromReplay = shownState_ == RaceState::Replay;
+  shownState_ = state;
   if (state == RaceState::Complete && raceCompletePanel) {
-    RaiseModeUnlockCounter();
+    if (!backFromReplay) RaiseModeUnlockCounter();
     SoundManager::SetMasterVolume(0.0f);
     Invoke("CompleteLevelAds", &RaceUI::CompleteLevelAds, 0.5f);
   } else if (state == RaceState::KnockedOut) {
@@ -120,7 +131,8 @@ void RaceUI::ShowDriftResults() {
 }
 
 void RaceUI::ShowReplayUI() {
-  // The progress bar follows the replay once the replay player exists.
+  const ReplayManager* replay = ReplayManager::instance.get();
+  if (engine::Image* bar = progressBar.get(); bar && replay) bar->fillAmount = replay->ReplayPercent;
 }
 
 // ---- Buttons ------------------------------------------------------------------

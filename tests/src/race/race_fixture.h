@@ -106,7 +106,7 @@ class TestReplay : public engine::Behaviour, public game::RaceReplay {
 
   void GetRacersAndStartRecording(const std::vector<game::Statistics*>& allRacers) override;
   void StopRecording() override;
-  int TotalFrames() const override { return totalFrames; }
+  int RecordedFrameCount() const override { return totalFrames; }
   void StartPlaying() override { playing = true; }
   std::vector<engine::GameObject*> RecordedRacers() const override;
 

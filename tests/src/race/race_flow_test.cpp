@@ -210,7 +210,7 @@ TEST_F(RaceFlowTest, KnockoutTextsFollowTheRaceType) {
     EXPECT_TRUE(hud()->Has(c.fail)) << label;
     EXPECT_TRUE(hud()->Has(c.message)) << label;
     EXPECT_FALSE(replay()->recording) << "the recording stops: " << label;
-    EXPECT_GT(replay()->TotalFrames(), 0) << label;
+    EXPECT_GT(replay()->RecordedFrameCount(), 0) << label;
     ExpectLayerBelow(player(), "IgnoreCollision");
     EXPECT_EQ(game::RankManager::instance->currentRacers, 3) << label;
     EXPECT_EQ(game::RankManager::instance->totalRacers, 4) << label;
