@@ -31,7 +31,9 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/window.h"
+#include "engine/render/font.h"
 #include "engine/render/screen_capture.h"
+#include "engine/render/shader.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/prefs.h"
@@ -131,23 +133,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const std::string dataDir =
       o.dataDir.empty() ? engine::DefaultPrefsDirectory().string() : o.dataDir;
   engine::Application::SetPersistentDataPath(dataDir);
-  // The window (a null one when headless), renderer, interface and sound.
-  engine::WindowSettings windowSettings;
-  windowSettings.fullscreen = o.fullscreen;
-  windowSettings.vsync = engine::ParseVSyncMode(o.vsync).value_or(engine::VSyncMode::On);
-  Presentation presentation;
-  std::string openError;
-  if (!presentation.Open(o.headless, windowSettings,
-                         {std::string("Grid Rush ") + Version(), "Data folder: " + dataDir,
-                          "Log folder: " + engine::LogFile::DefaultDirectory().string(),
-                          "Screenshots (F12): " + engine::ScreenCapture::directory().string()},
-                         openError)) {
-    err << "gridrush: " << openError << " (--headless runs without a window)\n";
-    return 1;
-  }
-  presentation.JoinBeforeInput(runtime);
 
-  // Scenario first: its steps feed the input that the input system reads next.
+  // A bad script is refused before any window opens.
   std::unique_ptr<Scenario> scenario;
   if (!o.script.empty()) {
     scenario = std::make_unique<Scenario>(out);
@@ -159,11 +146,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       err << "gridrush: " << error << "\n";
       return 2;
     }
-    runtime.AddSystem(scenario.get());
   }
-  engine::InputSystem input;
-  runtime.AddSystem(&input);
-  presentation.JoinAfterInput(runtime);
 
   // A race or a scenario from the command line keeps its coins and choices
   // to itself, unless it is given a data folder: a test script must not
@@ -176,6 +159,56 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     game::GhostStore::UseFolder(dataDir);
   }
   PrefsFlush prefsFlush;
+  engine::PhysicsWorld physics;
+  std::unique_ptr<RaceWatcher> race;
+  if (o.race()) {
+    StoreRaceChoices(raceSetup);
+    race = std::make_unique<RaceWatcher>(o.raceToEnd);
+  }
+
+  // The first scene is built while the window, GL and the sound device open
+  // (a tenth of a second or more, mostly the driver loading): nothing the
+  // opening does touches the scene's objects, and the scene wakes only once
+  // everything is open. The interface's font is baked there too, before any
+  // interface exists. Headless, both happen one after the other.
+  engine::Shader::RegisterBuiltins();
+  std::unique_ptr<engine::Scene> firstScene;
+  std::thread builder;
+  if (!o.headless)
+    builder = std::thread([&] {
+      engine::Font::Default();
+      firstScene = runtime.BuildScene(sceneName);
+    });
+  const auto joinBuilder = [&] {
+    if (builder.joinable()) builder.join();
+  };
+
+  // The window (a null one when headless), renderer, interface and sound.
+  engine::WindowSettings windowSettings;
+  windowSettings.fullscreen = o.fullscreen;
+  windowSettings.vsync = engine::ParseVSyncMode(o.vsync).value_or(engine::VSyncMode::On);
+  Presentation presentation;
+  std::string openError;
+  const bool opened = presentation.Open(
+      o.headless, windowSettings,
+      {std::string("Grid Rush ") + Version(), "Data folder: " + dataDir,
+       "Log folder: " + engine::LogFile::DefaultDirectory().string(),
+       "Screenshots (F12): " + engine::ScreenCapture::directory().string()},
+      openError);
+  joinBuilder();
+  if (!opened) {
+    err << "gridrush: " << openError << " (--headless runs without a window)\n";
+    return 1;
+  }
+  if (o.headless) firstScene = runtime.BuildScene(sceneName);
+
+  // Systems in frame order: the event pump, the scenario's steps (which feed
+  // the input read next), input, then drawing and sound.
+  presentation.JoinBeforeInput(runtime);
+  if (scenario) runtime.AddSystem(scenario.get());
+  engine::InputSystem input;
+  runtime.AddSystem(&input);
+  presentation.JoinAfterInput(runtime);
   runtime.AddSystem(&prefsFlush);
   // The settings panel's stored window and pad choices (the command line wins).
   game::GameSettings::ApplyStored(o.displayGiven, o.vsyncGiven);
@@ -195,16 +228,10 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  engine::PhysicsWorld physics;
   runtime.AddSystem(&physics);
-  std::unique_ptr<RaceWatcher> race;
-  if (o.race()) {
-    StoreRaceChoices(raceSetup);
-    race = std::make_unique<RaceWatcher>(o.raceToEnd);
-    runtime.AddSystem(race.get());
-  }
+  if (race) runtime.AddSystem(race.get());
 
-  runtime.LoadSceneNow(sceneName);
+  runtime.ActivateBuiltScene(std::move(firstScene));
   long frames = 0;
   // Without --headless the frames keep to real time, as a player would see them,
   // and to the frame-rate cap (vsync alone may not hold them: it can be off,

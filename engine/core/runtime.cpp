@@ -427,10 +427,17 @@ void Runtime::QueueSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> asy
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {
+  std::unique_ptr<Scene> scene = BuildScene(name);
+  if (!scene) return false;
+  ActivateBuiltScene(std::move(scene));
+  return true;
+}
+
+std::unique_ptr<Scene> Runtime::BuildScene(std::string_view name) {
   int index = FindScene(name);
   if (index < 0) {
     Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: no scene has that name");
-    return false;
+    return nullptr;
   }
   const detail::RegisteredScene& entry = SceneRegistry()[size_t(index)];
   auto scene = std::make_unique<Scene>(entry.name, index);
@@ -438,8 +445,11 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     CreationScope scope(*this, scene.get());
     entry.build(*scene);
   }
-  ActivateScene(std::move(scene));
-  return true;
+  return scene;
+}
+
+void Runtime::ActivateBuiltScene(std::unique_ptr<Scene> scene) {
+  if (scene) ActivateScene(std::move(scene));
 }
 
 void Runtime::RunSceneLoad() {

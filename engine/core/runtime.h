@@ -71,6 +71,14 @@ class Runtime {
   // Replaces the current scene right away (start-up and tests). Returns false
   // (with a log line) for an unknown scene.
   bool LoadSceneNow(std::string_view name);
+  // LoadSceneNow in two halves, so that a scene can be built while the
+  // window opens. BuildScene runs the scene's builder and returns the scene
+  // asleep (null, with a log line, for an unknown name); it may run on
+  // another thread as long as nothing else makes, finds or changes objects
+  // meanwhile. ActivateBuiltScene (main thread) then replaces the current
+  // scene with it and wakes its objects.
+  std::unique_ptr<Scene> BuildScene(std::string_view name);
+  void ActivateBuiltScene(std::unique_ptr<Scene> scene);
 
   // The app's quit request (Application::Quit).
   void RequestQuit(int exitCode = 0);

@@ -25,6 +25,26 @@ out vec4 fragColor;
 void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
 )";
 
+// The two targets take turns and only their colour goes to the window, so
+// one depth buffer serves both: GL runs a context's draws in order, and
+// each frame clears depth before it draws. `to` (made without depth) gets
+// the one of `from`; a window-sized depth buffer fewer.
+void ShareDepth(RenderTexture& from, RenderTexture& to) {
+  const GLuint source = from.Framebuffer(), target = to.Framebuffer();
+  if (!source || !target) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glBindFramebuffer(GL_FRAMEBUFFER, source);
+  GLint depth = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                        &depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, GLuint(depth));
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Warning("The second frame target could not share the first one's depth");
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+}
+
 }  // namespace
 
 std::unique_ptr<PresentThread> PresentThread::Start(Window& window) {
@@ -73,9 +93,10 @@ RenderTexture* PresentThread::Target(int width, int height) {
     // A new size: neither target may still be on its way to the window.
     Flush();
     for (auto& t : targets_) {
-      t = std::make_shared<RenderTexture>(width, height, 24);
+      t = std::make_shared<RenderTexture>(width, height, &t == &targets_[0] ? 24 : 0);
       t->name = "Frame";
     }
+    ShareDepth(*targets_[0], *targets_[1]);
   } else {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return !busy_[next_]; });

@@ -36,7 +36,8 @@ class PresentThread {
   PresentThread(const PresentThread&) = delete;
   PresentThread& operator=(const PresentThread&) = delete;
 
-  // The target to draw the next frame into, `width` x `height` with depth:
+  // The target to draw the next frame into, `width` x `height` with depth
+  // (the two targets share one depth buffer; only colour is shown):
   // made when the size changed, and waited for while the thread still reads
   // what it held two frames ago. Null when GL could not make it.
   RenderTexture* Target(int width, int height);

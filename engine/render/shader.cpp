@@ -50,6 +50,8 @@ void Shader::Register(ShaderDesc desc) {
   ShaderRegistry::Add(std::move(desc));
 }
 
+void Shader::RegisterBuiltins() { detail::RegisterBuiltinShaders(); }
+
 bool Shader::HasProperty(std::string_view property) const { return FindProperty(property) != nullptr; }
 
 const ShaderProperty* Shader::FindProperty(std::string_view property) const {

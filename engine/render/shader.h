@@ -84,6 +84,10 @@ class Shader {
   static const Shader* Find(std::string_view name);
   // Adds or replaces a shader. Materials made afterwards see it.
   static void Register(ShaderDesc desc);
+  // Registers the engine's own shaders now; they are otherwise registered
+  // on first use. Call it on the main thread before objects are built on
+  // another one (the registry is not guarded).
+  static void RegisterBuiltins();
 
   const std::string& name() const { return desc_.name; }
   const ShaderDesc& desc() const { return desc_; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/mip_levels.h"
 
 namespace engine {
 namespace {
@@ -78,7 +79,12 @@ unsigned Texture2D::NativeHandle() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels_.data());
     const bool mipmaps = filterMode != FilterMode::Point;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+      GLint level = 0;
+      for (const detail::MipLevel& m : detail::MipLevelsBelow(pixels_, width_, height_))
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     m.pixels.data());
+    }
     ApplySampling(GL_TEXTURE_2D, filterMode, wrapMode, mipmaps);
     gpu_.version = version_;
   }

@@ -1,11 +1,15 @@
-// Scene loading: builder fields before Awake, end-of-frame replacement,
-// asynchronous progress, the level clock and unknown names.
+// Scene loading: builder fields before Awake, a scene built apart and woken
+// later, end-of-frame replacement, asynchronous progress, the level clock
+// and unknown names.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "tests/support/engine_fixture.h"
+
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,30 @@ TEST_F(ScenesTest, BuilderFieldsAreInPlaceBeforeAwake) {
   auto* c = engine::FindObjectOfType<Configured>();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->lapsSeenInAwake, 3);
+}
+
+// The game builds its first scene on another thread while the window opens,
+// and wakes it on the main thread once everything is open.
+TEST_F(ScenesTest, ASceneBuiltApartSleepsUntilActivated) {
+  ASSERT_TRUE(runtime.LoadSceneNow("ScenesTest.Menu"));
+  std::unique_ptr<engine::Scene> built;
+  std::thread builder([&] { built = runtime.BuildScene("ScenesTest.Race"); });
+  builder.join();
+  ASSERT_NE(built, nullptr);
+  EXPECT_FALSE(built->isLive());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Menu");
+  EXPECT_EQ(engine::FindObjectOfType<Configured>(), nullptr) << "a scene asleep is not searchable";
+
+  runtime.ActivateBuiltScene(std::move(built));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScenesTest.Race");
+  EXPECT_EQ(GameObject::Find("Menu"), nullptr);
+  auto* c = engine::FindObjectOfType<Configured>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->lapsSeenInAwake, 3);
+
+  engine::LogCapture capture;
+  EXPECT_EQ(runtime.BuildScene("NoSuchScene"), nullptr);
+  EXPECT_TRUE(capture.Contains("Scene 'NoSuchScene' couldn't be loaded"));
 }
 
 TEST_F(ScenesTest, AsynchronousLoadReportsProgressAndWaitsForActivation) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -195,6 +196,37 @@ TEST_F(PresentThreadOffscreenTest, FramesAreDrawnWithAndWithoutThePresentThread)
   ASSERT_EQ(frame.width, 320);
   EXPECT_EQ(frame.PixelRGBA(160, 120), 0x0000FFFFu);
   EXPECT_EQ(frame.PixelRGBA(319, 239), 0x0000FFFFu);
+}
+
+// The two frame targets take turns and share one depth buffer: in each, a
+// near box hides the far one drawn after it (nearest first).
+TEST_F(PresentThreadOffscreenTest, BothFrameTargetsHideWhatIsBehind) {
+  GameObject* c = GameObject::Create("Camera");
+  c->transform()->SetPosition({0, 0, -6});
+  c->transform()->LookAt(Vector3(0, 0, 0));
+  auto* camera = c->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color::black;
+  const auto solid = [](Vector3 at, float size, Color colour) {
+    GameObject* o = GameObject::Create("Box");
+    o->transform()->SetPosition(at);
+    o->transform()->SetLocalScale({size, size, size});
+    o->AddComponent<MeshFilter>()->sharedMesh = Primitives::Cube();
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit/Color", colour));
+  };
+  solid({0, 0, 0}, 1.0f, Color::red);
+  solid({0, 0, 4}, 6.0f, Color::green);
+  render->SetPresentEnabled(true);
+  render->SetPresentThread(true);
+  std::set<unsigned> targets;
+  for (int frame = 0; frame < 4; ++frame) {
+    const PixelBuffer picture = DrawFrame();
+    ASSERT_NE(render->presentThread(), nullptr);
+    targets.insert(RenderSystem::ScreenFramebuffer());
+    EXPECT_EQ(picture.PixelRGBA(160, 120), 0xFF0000FFu) << "frame " << frame;
+    EXPECT_EQ(picture.PixelRGBA(160, 60), 0x00FF00FFu) << "frame " << frame;
+  }
+  EXPECT_EQ(targets.size(), 2u);
 }
 
 // With the present thread, a frame goes to GL in one part per camera: the
