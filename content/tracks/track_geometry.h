@@ -23,7 +23,13 @@ namespace content {
 struct TrackPart {
   std::shared_ptr<engine::Mesh> mesh;
   std::shared_ptr<engine::CollisionMesh> collision;  // null for paint and scenery
+  // `mesh` cut into pieces by place (kDrawnPieceSize): what the scene draws,
+  // so that a camera hands over only the pieces in its view.
+  std::vector<std::shared_ptr<engine::Mesh>> pieces;
 };
+
+// The side of the squares on the ground the drawn meshes are cut by, metres.
+inline constexpr float kDrawnPieceSize = 120.0f;
 
 // Material slots of the parts' meshes, in sub-mesh order.
 enum VergeSlot { kVergeRunoff = 0, kVergeGrass = 1, kVergeSlotCount = 2 };
@@ -55,6 +61,10 @@ struct TrackGeometry {
   std::shared_ptr<engine::TerrainData> terrain;
   engine::Vector3 terrainOrigin;  // the grid's corner, lowest height
   std::shared_ptr<engine::Mesh> groundMesh;  // the terrain for drawing
+  std::vector<std::shared_ptr<engine::Mesh>> groundPieces;  // and by place
+  // The minimap's ground: flat under all the land (seen from straight above
+  // its heights do not show), by place.
+  std::vector<std::shared_ptr<engine::Mesh>> minimapGroundPieces;
 };
 
 // Heights and distances used by the builder and checked by the tests.
@@ -71,6 +81,20 @@ inline constexpr float kKerbRadius = 120.0f;
 // chase camera looks over what stands nearer.
 inline constexpr float kTallSceneryClearance = 12.0f;
 inline constexpr float kLowSceneryHeight = 1.2f;   // what may stand nearer (metres)
+
+// The drawn road, verges, barriers and edge lines run through fewer points
+// than the solid ones: every sample of a bend, few of a straight. Between two
+// drawn points the solid surface keeps within these distances of the drawn
+// one (metres): up and down well under the paint's lift, so paint never sinks
+// into the road, and sideways by less than a pixel seen from a car.
+inline constexpr float kDrawnHeightTolerance = 0.004f;
+inline constexpr float kDrawnSideTolerance = 0.03f;
+// And no drawn piece longer than this (metres), so fog and light, worked out
+// at the corners of a triangle, still change smoothly along the road.
+inline constexpr float kDrawnLongestPiece = 24.0f;
+// The samples the drawn ribbons run through, as indices into the layout's
+// samples in lap order, the first 0; the last piece closes the lap.
+std::vector<size_t> DrawnSamples(const TrackLayout& layout);
 
 // How far a point of the road's width lies from its racing line, per sample
 // (metres to the right of the centre line): into the inside of each bend.
