@@ -94,8 +94,8 @@ void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
   o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
 }
 
-// A mesh drawn by its pieces (TrackPart::pieces), each on an object of its
-// own under `o` on o's layer, so that cameras leave out those out of view.
+// A mesh drawn by its pieces, each on an object of its own under `o` on o's
+// layer, so that cameras leave out those out of view.
 void DrawPieces(GameObject* o, const std::vector<std::shared_ptr<engine::Mesh>>& pieces,
                 const std::vector<std::shared_ptr<engine::Material>>& materials) {
   for (const auto& piece : pieces) {
@@ -111,7 +111,7 @@ GameObject* Solid(GameObject* parent, const char* name, const TrackPart& part,
                   std::shared_ptr<engine::PhysicMaterial> surface) {
   GameObject* o = Child(parent, name);
   o->SetLayer(kTrackLayer);
-  DrawPieces(o, part.pieces, materials);
+  Draw(o, part.mesh, std::move(materials));
   auto* collider = o->AddComponent<engine::MeshCollider>();
   collider->SetSharedMesh(part.collision);
   collider->SetSharedMaterial(std::move(surface));
@@ -221,7 +221,7 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
     auto* collider = ground->AddComponent<engine::TerrainCollider>();
     collider->terrainData = geometry.terrain;
     collider->SetSharedMaterial(Surface(definition.offroadSurface, 0.6f));
-    DrawPieces(Child(ground, "GroundMesh"), geometry.groundPieces, {Textured(look.grass * 0.92f, GroundTexture())});
+    Draw(Child(ground, "GroundMesh"), geometry.groundMesh, {Textured(look.grass * 0.92f, GroundTexture())});
   }
   {
     // On the track's layer (paint is not solid: no collider), which the
@@ -229,8 +229,8 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
     // which it does not, and has a flat stand-in of its own there.
     GameObject* markings = Child(t.root, "Markings");
     markings->SetLayer(kTrackLayer);
-    DrawPieces(markings, geometry.markings.pieces,
-               {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
+    Draw(markings, geometry.markings.mesh,
+         {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
     GameObject* flat = Child(t.root, "MinimapGround");
     flat->SetLayer(MinimapLayer());
     DrawPieces(flat, geometry.minimapGroundPieces, {Textured(look.grass * 0.92f, GroundTexture())});
@@ -240,7 +240,7 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
   {
     GameObject* o = Child(t.root, "Scenery");
     o->SetLayer(kSceneryLayer);
-    DrawPieces(o, geometry.scenery.pieces, scenery);
+    Draw(o, geometry.scenery.mesh, scenery);
     GameObject* gantry = Child(t.root, "Gantry");
     gantry->SetLayer(kSceneryLayer);
     Draw(gantry, geometry.gantry.mesh, scenery);

@@ -60,7 +60,7 @@ TrackPart BuildAlong(const TrackLayout& layout, const std::vector<size_t>& drawn
   for (size_t k = 0; k < drawnSamples.size(); ++k)
     drawnPiece(drawn, drawnSamples[k], k + 1 < drawnSamples.size() ? drawnSamples[k + 1] : 0);
   for (size_t i = 0; i < layout.samples().size(); ++i) solidSegment(solid, i);
-  return {drawn.MakeMesh(name), solid.MakeCollisionMesh(), {}};
+  return {drawn.MakeMesh(name), solid.MakeCollisionMesh()};
 }
 
 TrackPart BuildRoad(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
@@ -229,7 +229,7 @@ TrackPart BuildMarkings(const TrackLayout& layout, const std::vector<size_t>& dr
       PaintBand(b, layout, d, d + size, a, a + size, (k + row) % 2 ? kMarkingBlack : kMarkingWhite,
                 size);
     }
-  return {b.MakeMesh("Markings"), nullptr, {}};
+  return {b.MakeMesh("Markings"), nullptr};
 }
 
 // Nearest distance on the ground from each terrain cell to the centre line,
@@ -401,12 +401,12 @@ void BuildGround(const TrackLayout& layout, const GroundGrid& g, TrackGeometry& 
   out.groundMesh = mesh;
 
   // The minimap's flat ground, below all the land, its texture laid as the
-  // drawn ground's. In quads of half a piece: fog is worked out at the
-  // corners of triangles, and one quad over all the land would take the fog
-  // of its far corners everywhere.
+  // drawn ground's. In quads a quarter of a piece across: fog is worked out
+  // at the corners of triangles, and one quad over all the land would take
+  // the fog of its far corners everywhere.
   MeshBuilder flat;
-  const int qx = std::max(1, int(std::ceil(spanX / (kDrawnPieceSize * 0.5f))));
-  const int qz = std::max(1, int(std::ceil(spanZ / (kDrawnPieceSize * 0.5f))));
+  const int qx = std::max(1, int(std::ceil(spanX / (kMinimapGroundPiece * 0.25f))));
+  const int qz = std::max(1, int(std::ceil(spanZ / (kMinimapGroundPiece * 0.25f))));
   auto corner = [&](int i, int j) {
     return Vector3(g.originX + spanX * float(i) / float(qx), lo - 1.0f, g.originZ + spanZ * float(j) / float(qz));
   };
@@ -416,7 +416,7 @@ void BuildGround(const TrackLayout& layout, const GroundGrid& g, TrackGeometry& 
       const Vector3 a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1), d = corner(i + 1, j);
       flat.QuadFacing(a, b, c, d, Vector3::up, 0, flatUv(a), flatUv(b), flatUv(c), flatUv(d));
     }
-  out.minimapGroundPieces = SplitByPlace(*flat.MakeMesh("MinimapGround"), kDrawnPieceSize);
+  out.minimapGroundPieces = SplitByPlace(*flat.MakeMesh("MinimapGround"), kMinimapGroundPiece);
 }
 
 // Ground height under a point, from the finished heightfield.
@@ -689,7 +689,7 @@ void BuildScenery(const TrackLayout& layout, const GroundGrid& grid, TrackGeomet
       }
     }
   }
-  out.scenery = {b.MakeMesh("Scenery"), nullptr, {}};
+  out.scenery = {b.MakeMesh("Scenery"), nullptr};
 }
 
 // The start gantry over the start line, in sight of the whole grid: two
@@ -710,7 +710,7 @@ void BuildGantry(const TrackLayout& layout, TrackGeometry& out) {
   for (int k = -2; k <= 2; ++k)
     for (float y : {6.35f, 6.85f})
       b.Box(Beside(s, float(k) * 1.1f, y) - s.forward * 0.52f, {0.4f, 0.4f, 0.08f}, turn, kSceneryGlass);
-  out.gantry = {b.MakeMesh("Gantry"), nullptr, {}};
+  out.gantry = {b.MakeMesh("Gantry"), nullptr};
 }
 
 // Hills on the horizon: a jagged ring well beyond the ground's edge, tall
@@ -750,7 +750,7 @@ void BuildHills(const TrackLayout& layout, TrackGeometry& out) {
     const Vector3 t1 = centre + beyond(j) + Vector3::up * (low + heights[size_t(j)]);
     b.QuadFacing(b0, t0, t1, b1, -(dir(k).normalized() + dir(j).normalized()) + Vector3::up * 0.6f);
   }
-  out.hills = {b.MakeMesh("Hills"), nullptr, {}};
+  out.hills = {b.MakeMesh("Hills"), nullptr};
 }
 
 }  // namespace
@@ -879,9 +879,6 @@ TrackGeometry BuildTrackGeometry(const TrackLayout& layout) {
   BuildScenery(layout, grid, g);
   BuildGantry(layout, g);
   BuildHills(layout, g);
-  for (TrackPart* part : {&g.road, &g.verges, &g.barriers, &g.markings, &g.scenery})
-    part->pieces = SplitByPlace(*part->mesh, kDrawnPieceSize);
-  g.groundPieces = SplitByPlace(*g.groundMesh, kDrawnPieceSize);
   return g;
 }
 

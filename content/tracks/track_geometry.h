@@ -23,13 +23,7 @@ namespace content {
 struct TrackPart {
   std::shared_ptr<engine::Mesh> mesh;
   std::shared_ptr<engine::CollisionMesh> collision;  // null for paint and scenery
-  // `mesh` cut into pieces by place (kDrawnPieceSize): what the scene draws,
-  // so that a camera hands over only the pieces in its view.
-  std::vector<std::shared_ptr<engine::Mesh>> pieces;
 };
-
-// The side of the squares on the ground the drawn meshes are cut by, metres.
-inline constexpr float kDrawnPieceSize = 120.0f;
 
 // Material slots of the parts' meshes, in sub-mesh order.
 enum VergeSlot { kVergeRunoff = 0, kVergeGrass = 1, kVergeSlotCount = 2 };
@@ -61,9 +55,9 @@ struct TrackGeometry {
   std::shared_ptr<engine::TerrainData> terrain;
   engine::Vector3 terrainOrigin;  // the grid's corner, lowest height
   std::shared_ptr<engine::Mesh> groundMesh;  // the terrain for drawing
-  std::vector<std::shared_ptr<engine::Mesh>> groundPieces;  // and by place
   // The minimap's ground: flat under all the land (seen from straight above
-  // its heights do not show), by place.
+  // its heights do not show), in pieces of kMinimapGroundPiece metres square
+  // so that the minimap draws only the few under it.
   std::vector<std::shared_ptr<engine::Mesh>> minimapGroundPieces;
 };
 
@@ -92,6 +86,7 @@ inline constexpr float kDrawnSideTolerance = 0.03f;
 // And no drawn piece longer than this (metres), so fog and light, worked out
 // at the corners of a triangle, still change smoothly along the road.
 inline constexpr float kDrawnLongestPiece = 24.0f;
+inline constexpr float kMinimapGroundPiece = 240.0f;
 // The samples the drawn ribbons run through, as indices into the layout's
 // samples in lap order, the first 0; the last piece closes the lap.
 std::vector<size_t> DrawnSamples(const TrackLayout& layout);

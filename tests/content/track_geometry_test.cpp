@@ -91,6 +91,25 @@ TEST_P(TrackGeometryTest, SurfacesFaceTheDriverAndTheGroundStaysBelow) {
   EXPECT_NEAR(towards, away, towards / 10 + 2);
   EXPECT_GT(towards, 0);
 
+  // The minimap's flat ground lies under all the land and covers it, in
+  // pieces of about its piece size (the quads at a piece's edge reach over).
+  ASSERT_FALSE(g.minimapGroundPieces.empty());
+  float west = 1e9f, east = -1e9f, south = 1e9f, north = -1e9f;
+  for (const auto& piece : g.minimapGroundPieces) {
+    for (const Vector3& p : piece->vertices()) {
+      EXPECT_LT(p.y, g.terrainOrigin.y);
+      west = std::min(west, p.x), east = std::max(east, p.x);
+      south = std::min(south, p.z), north = std::max(north, p.z);
+    }
+    for (const auto& [centre, normal] : Faces(*piece)) EXPECT_GT(normal.y, 0.99f);
+    const Vector3 size = piece->bounds().size();
+    EXPECT_LE(std::max(size.x, size.z), content::kMinimapGroundPiece * 1.25f + 0.01f);
+  }
+  EXPECT_NEAR(west, g.terrainOrigin.x, 0.01f);
+  EXPECT_NEAR(south, g.terrainOrigin.z, 0.01f);
+  EXPECT_NEAR(east, g.terrainOrigin.x + g.terrain->size.x, 0.01f);
+  EXPECT_NEAR(north, g.terrainOrigin.z + g.terrain->size.z, 0.01f);
+
   // The ground is below the road and the verges along the whole lap, and
   // above the foot of the barriers (no gap shows under them).
   for (const auto& s : layout.samples())
