@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "engine/core/mathf.h"
 #include "engine/physics/mesh_collider.h"
@@ -218,6 +220,49 @@ std::shared_ptr<engine::CollisionMesh> MeshBuilder::MakeCollisionMesh() const {
   mesh->vertices = vertices_;
   for (const auto& list : slots_) mesh->triangles.insert(mesh->triangles.end(), list.begin(), list.end());
   return mesh;
+}
+
+std::vector<std::shared_ptr<engine::Mesh>> SplitByPlace(const engine::Mesh& mesh, float cellSize) {
+  struct Piece {
+    std::unordered_map<int, int> index;  // the mesh's vertex to the piece's
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<engine::Vector2> uvs;
+    std::vector<std::vector<int>> slots;
+  };
+  const auto& v = mesh.vertices();
+  const auto& n = mesh.normals();
+  const auto& uv = mesh.uv();
+  const int slots = mesh.subMeshCount();
+  std::map<std::pair<int, int>, Piece> pieces;  // by cell, so the order is the same every run
+  for (int s = 0; s < slots; ++s) {
+    const auto& t = mesh.GetTriangles(s);
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const engine::Vector3 centre = (v[size_t(t[i])] + v[size_t(t[i + 1])] + v[size_t(t[i + 2])]) / 3.0f;
+      Piece& p = pieces[{int(std::floor(centre.x / cellSize)), int(std::floor(centre.z / cellSize))}];
+      if (p.slots.empty()) p.slots.resize(size_t(slots));
+      for (size_t k = i; k < i + 3; ++k) {
+        const int from = t[k];
+        auto [at, added] = p.index.try_emplace(from, int(p.vertices.size()));
+        if (added) {
+          p.vertices.push_back(v[size_t(from)]);
+          if (n.size() == v.size()) p.normals.push_back(n[size_t(from)]);
+          if (uv.size() == v.size()) p.uvs.push_back(uv[size_t(from)]);
+        }
+        p.slots[size_t(s)].push_back(at->second);
+      }
+    }
+  }
+  std::vector<std::shared_ptr<engine::Mesh>> out;
+  for (auto& [cell, p] : pieces) {
+    auto piece = std::make_shared<engine::Mesh>();
+    piece->name = mesh.name;
+    piece->SetVertices(std::move(p.vertices));
+    piece->SetNormals(std::move(p.normals));
+    piece->SetUVs(std::move(p.uvs));
+    for (int s = 0; s < slots; ++s) piece->SetTriangles(std::move(p.slots[size_t(s)]), s);
+    out.push_back(std::move(piece));
+  }
+  return out;
 }
 
 }  // namespace content

@@ -71,6 +71,15 @@ class MeshBuilder {
   std::vector<std::vector<int>> slots_;
 };
 
+// The triangles of `mesh` grouped by where they lie: one mesh for every
+// square of `cellSize` metres on the ground that holds the centres of some of
+// them, each with all of `mesh`'s sub-meshes (empty ones too, so materials
+// stay in their slots). A camera skips the pieces out of its view, which a
+// software renderer otherwise shades and bins for nothing; but every piece it
+// does see is a draw of its own, which costs as well, so this pays for big
+// meshes of few triangles spread far (the minimap's ground), not for all.
+std::vector<std::shared_ptr<engine::Mesh>> SplitByPlace(const engine::Mesh& mesh, float cellSize);
+
 // The front-face normal of triangle a-b-c in this engine's winding (clockwise
 // seen from the front): unit length, zero for a degenerate triangle.
 engine::Vector3 FrontNormal(const engine::Vector3& a, const engine::Vector3& b,

@@ -10,6 +10,7 @@
 
 #include "content/art/textures.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"
@@ -93,6 +94,17 @@ void Draw(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
   o->AddComponent<engine::MeshRenderer>()->sharedMaterials = std::move(materials);
 }
 
+// A mesh drawn by its pieces, each on an object of its own under `o` on o's
+// layer, so that cameras leave out those out of view.
+void DrawPieces(GameObject* o, const std::vector<std::shared_ptr<engine::Mesh>>& pieces,
+                const std::vector<std::shared_ptr<engine::Material>>& materials) {
+  for (const auto& piece : pieces) {
+    GameObject* p = Child(o, o->name + " piece");
+    p->SetLayer(o->layer());
+    Draw(p, piece, materials);
+  }
+}
+
 // A solid part of the track: drawn, and a triangle-mesh collider on "Track".
 GameObject* Solid(GameObject* parent, const char* name, const TrackPart& part,
                   std::vector<std::shared_ptr<engine::Material>> materials,
@@ -163,6 +175,18 @@ const TrackGeometry& SharedTrackGeometry(const TrackDefinition& definition) {
   return *slot;
 }
 
+int MinimapLayer() {
+  const int named = engine::LayerMask::NameToLayer(kMinimapLayerName);
+  if (named >= 0) return named;
+  // The highest layer nobody has named.
+  for (int layer = engine::LayerMask::kLayerCount - 1; layer > 0; --layer)
+    if (engine::LayerMask::LayerToName(layer).empty()) {
+      engine::LayerMask::SetLayerName(layer, kMinimapLayerName);
+      return layer;
+    }
+  return 0;
+}
+
 TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSettings& settings) {
   const TrackLayout& layout = SharedTrackLayout(definition);
   const TrackGeometry& geometry = SharedTrackGeometry(definition);
@@ -199,14 +223,27 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
     collider->SetSharedMaterial(Surface(definition.offroadSurface, 0.6f));
     Draw(Child(ground, "GroundMesh"), geometry.groundMesh, {Textured(look.grass * 0.92f, GroundTexture())});
   }
-  Draw(Child(t.root, "Markings"), geometry.markings.mesh,
-       {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
+  {
+    // On the track's layer (paint is not solid: no collider), which the
+    // minimap draws; the drawn ground above stays on the default layer,
+    // which it does not, and has a flat stand-in of its own there.
+    GameObject* markings = Child(t.root, "Markings");
+    markings->SetLayer(kTrackLayer);
+    Draw(markings, geometry.markings.mesh,
+         {Paint({0.95f, 0.95f, 0.95f}), Paint({0.06f, 0.06f, 0.06f}), Paint(look.kerb)});
+    GameObject* flat = Child(t.root, "MinimapGround");
+    flat->SetLayer(MinimapLayer());
+    DrawPieces(flat, geometry.minimapGroundPieces, {Textured(look.grass * 0.92f, GroundTexture())});
+  }
   const std::vector<std::shared_ptr<engine::Material>> scenery = SceneryMaterials(look);
   // Scenery is only looked at: on a layer of its own, which the minimap leaves out.
-  for (auto [name, mesh] : {std::pair{"Scenery", geometry.scenery.mesh}, std::pair{"Gantry", geometry.gantry.mesh}}) {
-    GameObject* o = Child(t.root, name);
+  {
+    GameObject* o = Child(t.root, "Scenery");
     o->SetLayer(kSceneryLayer);
-    Draw(o, mesh, scenery);
+    Draw(o, geometry.scenery.mesh, scenery);
+    GameObject* gantry = Child(t.root, "Gantry");
+    gantry->SetLayer(kSceneryLayer);
+    Draw(gantry, geometry.gantry.mesh, scenery);
   }
   GameObject* hills = Child(t.root, "Hills");
   hills->SetLayer(kSceneryLayer);

@@ -47,6 +47,11 @@ const TrackGeometry& SharedTrackGeometry(const TrackDefinition& definition);
 // The track's layout, likewise.
 const TrackLayout& SharedTrackLayout(const TrackDefinition& definition);
 
+// The layer only the minimap draws (its own flat ground under the track, the
+// racers' marks), named on first use; the race's other cameras leave it out.
+inline constexpr char kMinimapLayerName[] = "Minimap";
+int MinimapLayer();
+
 // Names of the physics materials of the track's surfaces.
 inline constexpr char kBarrierMaterialName[] = "Barrier";
 

@@ -50,24 +50,20 @@ void PaintBand(MeshBuilder& b, const TrackLayout& layout, float from, float to, 
   }
 }
 
-// A part built segment by segment along the lap (segment i joins sample i to
-// the next), drawn by one function and made solid by another.
+// A part built along the lap: drawn piece by piece between the drawn samples
+// (piece i-j joins two of them, j 0 at the lap's end) and made solid segment
+// by segment between every pair of neighbouring samples.
 template <class Drawn, class Solid>
-TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Drawn drawnSegment,
-                     Solid solidSegment) {
+TrackPart BuildAlong(const TrackLayout& layout, const std::vector<size_t>& drawnSamples, const char* name,
+                     int slots, Drawn drawnPiece, Solid solidSegment) {
   MeshBuilder drawn(slots), solid(slots);
-  for (size_t i = 0; i < layout.samples().size(); ++i) {
-    drawnSegment(drawn, i);
-    solidSegment(solid, i);
-  }
+  for (size_t k = 0; k < drawnSamples.size(); ++k)
+    drawnPiece(drawn, drawnSamples[k], k + 1 < drawnSamples.size() ? drawnSamples[k + 1] : 0);
+  for (size_t i = 0; i < layout.samples().size(); ++i) solidSegment(solid, i);
   return {drawn.MakeMesh(name), solid.MakeCollisionMesh()};
 }
-template <class Segment>
-TrackPart BuildAlong(const TrackLayout& layout, const char* name, int slots, Segment segment) {
-  return BuildAlong(layout, name, slots, segment, segment);
-}
 
-TrackPart BuildRoad(const TrackLayout& layout) {
+TrackPart BuildRoad(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
   const auto& s = layout.samples();
   const float width = layout.definition().width;
   const float half = width * 0.5f;
@@ -78,8 +74,7 @@ TrackPart BuildRoad(const TrackLayout& layout) {
   auto uv = [&](size_t i, float lateral) {
     return Vector2((lateral - line[i]) / width + 0.5f, s[i].distance * kAlong);
   };
-  auto drawn = [&](MeshBuilder& b, size_t i) {
-    const size_t j = (i + 1) % s.size();
+  auto drawn = [&](MeshBuilder& b, size_t i, size_t j) {
     const float vj = j == 0 ? layout.length() * kAlong : s[j].distance * kAlong;
     b.QuadFacing(Beside(s[i], -half), Beside(s[j], -half), Beside(s[j], half), Beside(s[i], half),
                  Vector3::up, 0, uv(i, -half), {uv(j, -half).x, vj}, {uv(j, half).x, vj}, uv(i, half));
@@ -89,18 +84,17 @@ TrackPart BuildRoad(const TrackLayout& layout) {
     const TrackSample& c = s[(i + 1) % s.size()];
     QuadFacing(b, Beside(a, -half), Beside(c, -half), Beside(c, half), Beside(a, half), Vector3::up);
   };
-  return BuildAlong(layout, "Road", 1, drawn, solid);
+  return BuildAlong(layout, drawnSamples, "Road", 1, drawn, solid);
 }
 
 // Drawn, each side is a strip of run-off by the road and grass under the
 // barrier; solid, one strip as before.
-TrackPart BuildVerges(const TrackLayout& layout) {
+TrackPart BuildVerges(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
   const auto& s = layout.samples();
   const float half = layout.definition().width * 0.5f;
   const float outer = BarrierOffset(layout.definition()) + kBarrierThickness * 0.5f;
   const float runoff = half + std::max(0.5f, (outer - half) * 0.6f);
-  auto drawn = [&](MeshBuilder& b, size_t i) {
-    const size_t j = (i + 1) % s.size();
+  auto drawn = [&](MeshBuilder& b, size_t i, size_t j) {
     const float vi = s[i].distance / 6.0f, vj = (j == 0 ? layout.length() : s[j].distance) / 6.0f;
     for (float side : {-1.0f, 1.0f}) {
       const float bands[3] = {half, runoff, outer};
@@ -119,10 +113,10 @@ TrackPart BuildVerges(const TrackLayout& layout) {
       QuadFacing(b, Beside(a, side * half), Beside(c, side * half), Beside(c, side * outer),
                  Beside(a, side * outer), Vector3::up);
   };
-  return BuildAlong(layout, "Verges", kVergeSlotCount, drawn, solid);
+  return BuildAlong(layout, drawnSamples, "Verges", kVergeSlotCount, drawn, solid);
 }
 
-TrackPart BuildBarriers(const TrackLayout& layout) {
+TrackPart BuildBarriers(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
   const auto& s = layout.samples();
   const float inner = BarrierOffset(layout.definition());
   const float outer = inner + kBarrierThickness;
@@ -130,9 +124,8 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
   const float period = BarrierTexturePeriod(layout.definition().look.barriers);
   // The picture's height runs from the ground beside the road (0) to the top (1).
   auto v = [](float lift) { return (lift + kGroundBelowRoad) / (kBarrierHeight + kGroundBelowRoad); };
-  auto drawn = [&](MeshBuilder& b, size_t i) {
+  auto drawn = [&](MeshBuilder& b, size_t i, size_t j) {
     const TrackSample& a = s[i];
-    const size_t j = (i + 1) % s.size();
     const TrackSample& c = s[j];
     const float ua = a.distance / period, uc = (j == 0 ? layout.length() : c.distance) / period;
     for (float side : {-1.0f, 1.0f}) {
@@ -160,10 +153,10 @@ TrackPart BuildBarriers(const TrackLayout& layout) {
                  Beside(c, side * inner, kBarrierSolidHeight), Beside(c, side * inner, bottom),
                  a.right * -side);
   };
-  return BuildAlong(layout, "Barriers", 1, drawn, solid);
+  return BuildAlong(layout, drawnSamples, "Barriers", 1, drawn, solid);
 }
 
-TrackPart BuildMarkings(const TrackLayout& layout) {
+TrackPart BuildMarkings(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
   const TrackDefinition& def = layout.definition();
   const float half = def.width * 0.5f;
   const float L = layout.length();
@@ -174,12 +167,26 @@ TrackPart BuildMarkings(const TrackLayout& layout) {
       if (Mathf::Repeat(d - from, L) <= to - from) return true;
     return false;
   };
-  // Edge lines all round, broken where a kerb lies over them.
-  for (float d = 0; d < L; d += 2.0f) {
-    const float e = std::min(L, d + 2.0f);
-    if (onKerb(d) && onKerb(e)) continue;
-    for (float side : {-1.0f, 1.0f})
-      PaintBand(b, layout, d, e, side * (half - 0.45f), side * (half - 0.25f), kMarkingWhite);
+  auto nearKerb = [&](float from, float to) {
+    for (const auto& [a, c] : kerbs)
+      for (float shift : {-L, 0.0f, L})
+        if (a + shift < to && c + shift > from) return true;
+    return false;
+  };
+  // Edge lines all round, piece by piece with the road, broken where a kerb
+  // lies over them (in 2 m steps near one).
+  const auto& samples = layout.samples();
+  for (size_t k = 0; k < drawnSamples.size(); ++k) {
+    const float from = samples[drawnSamples[k]].distance;
+    const float to = k + 1 < drawnSamples.size() ? samples[drawnSamples[k + 1]].distance : L;
+    const int pieces = nearKerb(from, to) ? std::max(1, int(std::ceil((to - from) / 2.0f))) : 1;
+    for (int p = 0; p < pieces; ++p) {
+      const float d = from + (to - from) * float(p) / float(pieces);
+      const float e = from + (to - from) * float(p + 1) / float(pieces);
+      if (pieces > 1 && onKerb(d) && onKerb(e)) continue;
+      for (float side : {-1.0f, 1.0f})
+        PaintBand(b, layout, d, e, side * (half - 0.45f), side * (half - 0.25f), kMarkingWhite, e - d);
+    }
   }
   // Kerbs: red and white blocks 1.5 m long, half on the road, half on the
   // verge, a little higher than the paint.
@@ -392,6 +399,24 @@ void BuildGround(const TrackLayout& layout, const GroundGrid& g, TrackGeometry& 
   mesh->SetUVs(std::move(uv));
   mesh->SetTriangles(std::move(tris));
   out.groundMesh = mesh;
+
+  // The minimap's flat ground, below all the land, its texture laid as the
+  // drawn ground's. In quads a quarter of a piece across: fog is worked out
+  // at the corners of triangles, and one quad over all the land would take
+  // the fog of its far corners everywhere.
+  MeshBuilder flat;
+  const int qx = std::max(1, int(std::ceil(spanX / (kMinimapGroundPiece * 0.25f))));
+  const int qz = std::max(1, int(std::ceil(spanZ / (kMinimapGroundPiece * 0.25f))));
+  auto corner = [&](int i, int j) {
+    return Vector3(g.originX + spanX * float(i) / float(qx), lo - 1.0f, g.originZ + spanZ * float(j) / float(qz));
+  };
+  auto flatUv = [&](const Vector3& p) { return Vector2((p.x - g.originX) / 8.0f, (p.z - g.originZ) / 8.0f); };
+  for (int j = 0; j < qz; ++j)
+    for (int i = 0; i < qx; ++i) {
+      const Vector3 a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1), d = corner(i + 1, j);
+      flat.QuadFacing(a, b, c, d, Vector3::up, 0, flatUv(a), flatUv(b), flatUv(c), flatUv(d));
+    }
+  out.minimapGroundPieces = SplitByPlace(*flat.MakeMesh("MinimapGround"), kMinimapGroundPiece);
 }
 
 // Ground height under a point, from the finished heightfield.
@@ -782,6 +807,61 @@ std::vector<std::pair<float, float>> KerbStretches(const TrackLayout& layout) {
   return out;
 }
 
+std::vector<size_t> DrawnSamples(const TrackLayout& layout) {
+  const auto& s = layout.samples();
+  const size_t n = s.size();
+  if (n == 0) return {};
+  const float step = layout.length() / float(n);
+  const size_t longest = std::max<size_t>(1, size_t(kDrawnLongestPiece / step + 0.001f));
+  const float half = layout.definition().width * 0.5f;
+  const float inner = BarrierOffset(layout.definition());
+  const float outer = inner + kBarrierThickness;
+  // The road's picture follows the racing line across it: that too must
+  // stay close to a straight run between the drawn points.
+  const std::vector<float> line = RacingLineOffsets(layout);
+  const float laterals[] = {-outer, -inner, -half, 0.0f, half, inner, outer};
+  // True when every sample between i and j (j may be n, the lap's end) lies
+  // close enough to the straight piece between them.
+  auto fits = [&](size_t i, size_t j) {
+    const TrackSample& a = s[i];
+    const TrackSample& c = s[j % n];
+    for (size_t k = i + 1; k < j; ++k) {
+      const float t = float(k - i) / float(j - i);
+      const TrackSample& m = s[k];
+      if (std::abs(m.position.y - Mathf::LerpUnclamped(a.position.y, c.position.y, t)) > kDrawnHeightTolerance)
+        return false;
+      if (std::abs(line[k] - Mathf::LerpUnclamped(line[i], line[j % n], t)) > kDrawnSideTolerance) return false;
+      for (float lateral : laterals) {
+        const Vector3 from = Beside(a, lateral), to = Beside(c, lateral), at = Beside(m, lateral);
+        const Vector3 straight = Vector3::LerpUnclamped(from, to, t);
+        Vector3 off = at - straight;
+        if (std::abs(off.y) > kDrawnHeightTolerance) return false;
+        off.y = 0;
+        if (off.sqrMagnitude() > kDrawnSideTolerance * kDrawnSideTolerance) return false;
+        // And the drawn piece's height right over the point: in a bend the
+        // point lies a little further along the piece than its share of it,
+        // which on a slope is a little higher or lower.
+        Vector3 run = to - from;
+        run.y = 0;
+        Vector3 along = at - from;
+        along.y = 0;
+        const float over = Vector3::Dot(along, run) / std::max(run.sqrMagnitude(), 1e-6f);
+        if (std::abs(at.y - Mathf::LerpUnclamped(from.y, to.y, over)) > kDrawnHeightTolerance) return false;
+      }
+    }
+    return true;
+  };
+  std::vector<size_t> out = {0};
+  for (size_t i = 0;;) {
+    size_t j = i + 1;
+    while (j < n && j - i < longest && fits(i, j + 1)) ++j;
+    if (j >= n) break;
+    out.push_back(j);
+    i = j;
+  }
+  return out;
+}
+
 float BarrierOffset(const TrackDefinition& definition) {
   return definition.width * 0.5f + definition.barrierOffset;
 }
@@ -789,10 +869,11 @@ float BarrierOffset(const TrackDefinition& definition) {
 TrackGeometry BuildTrackGeometry(const TrackLayout& layout) {
   TrackGeometry g;
   if (layout.samples().empty()) return g;
-  g.road = BuildRoad(layout);
-  g.verges = BuildVerges(layout);
-  g.barriers = BuildBarriers(layout);
-  g.markings = BuildMarkings(layout);
+  const std::vector<size_t> drawn = DrawnSamples(layout);
+  g.road = BuildRoad(layout, drawn);
+  g.verges = BuildVerges(layout, drawn);
+  g.barriers = BuildBarriers(layout, drawn);
+  g.markings = BuildMarkings(layout, drawn);
   const GroundGrid grid = MeasureGround(layout);
   BuildGround(layout, grid, g);
   BuildScenery(layout, grid, g);

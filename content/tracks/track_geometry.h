@@ -55,6 +55,10 @@ struct TrackGeometry {
   std::shared_ptr<engine::TerrainData> terrain;
   engine::Vector3 terrainOrigin;  // the grid's corner, lowest height
   std::shared_ptr<engine::Mesh> groundMesh;  // the terrain for drawing
+  // The minimap's ground: flat under all the land (seen from straight above
+  // its heights do not show), in pieces of kMinimapGroundPiece metres square
+  // so that the minimap draws only the few under it.
+  std::vector<std::shared_ptr<engine::Mesh>> minimapGroundPieces;
 };
 
 // Heights and distances used by the builder and checked by the tests.
@@ -71,6 +75,21 @@ inline constexpr float kKerbRadius = 120.0f;
 // chase camera looks over what stands nearer.
 inline constexpr float kTallSceneryClearance = 12.0f;
 inline constexpr float kLowSceneryHeight = 1.2f;   // what may stand nearer (metres)
+
+// The drawn road, verges, barriers and edge lines run through fewer points
+// than the solid ones: every sample of a bend, few of a straight. Between two
+// drawn points the solid surface keeps within these distances of the drawn
+// one (metres): up and down well under the paint's lift, so paint never sinks
+// into the road, and sideways by less than a pixel seen from a car.
+inline constexpr float kDrawnHeightTolerance = 0.004f;
+inline constexpr float kDrawnSideTolerance = 0.03f;
+// And no drawn piece longer than this (metres), so fog and light, worked out
+// at the corners of a triangle, still change smoothly along the road.
+inline constexpr float kDrawnLongestPiece = 24.0f;
+inline constexpr float kMinimapGroundPiece = 240.0f;
+// The samples the drawn ribbons run through, as indices into the layout's
+// samples in lap order, the first 0; the last piece closes the lap.
+std::vector<size_t> DrawnSamples(const TrackLayout& layout);
 
 // How far a point of the road's width lies from its racing line, per sample
 // (metres to the right of the centre line): into the inside of each bend.

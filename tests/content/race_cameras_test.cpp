@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "src/cameras/camera_manager.h"
 #include "src/cameras/cinematic_camera.h"
 #include "src/cameras/minimap_camera.h"
@@ -74,14 +76,23 @@ TEST_F(RaceCamerasTest, EveryRaceSceneHasTheFourCamerasUnderOneManager) {
     const Vector3 toGridCamera = manager->startingGridCamera->transform()->position() - player->transform()->position();
     EXPECT_GT(Vector3::Dot(player->transform()->forward(), toGridCamera), 0.0f);
     EXPECT_LT(Vector3::Dot(manager->startingGridCamera->transform()->forward(), player->transform()->forward()), 0.0f);
-    // The minimap draws the road and the racers but not the scenery around.
+    // The minimap draws the road but not the scenery around, nor the cars
+    // themselves (it shows them by their marks, on a layer of its own that
+    // the race's views leave out).
     const int scenery = engine::LayerMask::NameToLayer("Scenery");
     ASSERT_GE(scenery, 0);
     GameObject* trees = GameObject::Find("Scenery");
     ASSERT_NE(trees, nullptr);
     EXPECT_EQ(trees->layer(), scenery);
-    EXPECT_EQ(manager->minimapCamera->cullingMask & (1u << scenery), 0u);
-    EXPECT_NE(manager->minimapCamera->cullingMask & (1u << player->layer()), 0u);
+    const std::uint32_t map = manager->minimapCamera->cullingMask;
+    EXPECT_EQ(map & (1u << scenery), 0u);
+    EXPECT_EQ(map & (1u << player->layer()), 0u);
+    EXPECT_NE(map & (1u << engine::LayerMask::NameToLayer("Track")), 0u);
+    const int marks = content::MinimapLayer();
+    EXPECT_NE(map & (1u << marks), 0u);
+    for (engine::Camera* view : {manager->startingGridCamera.get(), manager->playerCamera.get(),
+                                 manager->cinematicCamera.get()})
+      EXPECT_EQ(view->cullingMask & (1u << marks), 0u) << view->gameObject()->name;
   }
 }
 
@@ -106,6 +117,54 @@ TEST_F(RaceCamerasTest, TheMinimapIsASquareInTheBottomLeftCornerOnAnyScreen) {
     EXPECT_NEAR(r.width * float(s.w), r.height * float(s.h), 0.5f) << s.w << "x" << s.h;
     EXPECT_NEAR(r.height, 0.30f, 1e-4f);
   }
+}
+
+// Every racer has a mark on the minimap's layer, in its paint, that lies over
+// the car as it drives and turns with it, and goes when the racer goes.
+TEST_F(RaceCamerasTest, EveryRacerIsMarkedOnTheMinimapWhereItIsDrawn) {
+  ASSERT_TRUE(runtime.LoadSceneNow("OldTown"));
+  RunFrames(1, 1.0 / 60.0);
+  GameObject::FindWithTag("Player")->GetComponent<game::Statistics>()->AIMode();
+  RunFrames(60 * 9, 1.0 / 60.0);  // the countdown and away into the first bends
+  const auto racers = engine::FindObjectsOfType<game::Statistics>();
+  ASSERT_GE(racers.size(), 2u);
+  GameObject* holder = GameObject::Find("MinimapMarkers");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->transform()->childCount(), int(racers.size()));
+  for (int i = 0; i < holder->transform()->childCount(); ++i) {
+    GameObject* mark = holder->transform()->GetChild(i)->gameObject();
+    EXPECT_EQ(mark->layer(), content::MinimapLayer());
+    GameObject* racer = nullptr;
+    for (game::Statistics* r : racers)
+      if (mark->name == r->gameObject()->name + " mark") racer = r->gameObject();
+    ASSERT_NE(racer, nullptr) << mark->name;
+    engine::Transform* car = racer->transform();
+    Vector3 apart = mark->transform()->position() - car->drawnPosition();
+    EXPECT_GT(apart.y, 0.0f) << "over the car";
+    apart.y = 0;
+    EXPECT_LT(apart.magnitude(), 1.0f) << mark->name;
+    Vector3 ahead = car->drawnRotation() * Vector3::forward;
+    ahead.y = 0;
+    EXPECT_GT(Vector3::Dot(mark->transform()->forward(), ahead.normalized()), 0.99f) << mark->name;
+    // A vehicle-sized mark, longer than wide, in the paint's colour.
+    const Vector3 size = mark->transform()->lossyScale();
+    EXPECT_GT(size.z, size.x);
+    EXPECT_GT(size.x, 0.3f);
+    EXPECT_LT(size.z, 7.0f);
+    auto* paint = mark->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(paint, nullptr);
+    ASSERT_EQ(paint->sharedMaterials.size(), 1u);
+    bool painted = false;
+    for (auto* r : racer->GetComponentsInChildren<engine::MeshRenderer>(true))
+      painted = painted || (!r->sharedMaterials.empty() && r->sharedMaterials[0] &&
+                            r->sharedMaterials[0]->color() == paint->sharedMaterials[0]->color());
+    EXPECT_TRUE(painted) << mark->name;
+    EXPECT_NE(paint->sharedMaterials[0]->color(), engine::Color(0, 0, 0)) << "not the car's shadow";
+  }
+  // A racer taken out of the scene takes its mark with it.
+  engine::Destroy(racers.back()->gameObject());
+  RunFrames(2, 1.0 / 60.0);
+  EXPECT_EQ(holder->transform()->childCount(), int(racers.size()) - 1);
 }
 
 // At 30 frames a second the physics runs one or two steps a frame; the chase
