@@ -41,6 +41,8 @@ void StaticRayIndex::Build() {
   cellPlanes_.clear();
   cellLow_.clear();
   cellHigh_.clear();
+  // The list grew by doubling; it stays as it is for the rest of the scene.
+  triangles_.shrink_to_fit();
   visited_.assign(triangles_.size(), 0u);
   query_ = 0;
   built_ = true;
@@ -120,8 +122,6 @@ void StaticRayIndex::Build() {
                              std::max({t.a.z, t.b.z, t.c.z})};
       }
   }
-  if (getenv("RAYSTAT")) { size_t nonempty=0; for (size_t c=0;c<cells;++c) nonempty += cellStart_[c+1]>cellStart_[c];
-    fprintf(stderr, "tris %zu cells %zu nonempty %zu refs %zu avg %.1f size %.1f\n", triangles_.size(), cells, nonempty, cellTriangles_.size(), double(cellTriangles_.size())/double(nonempty), cellSize_); }
 }
 
 bool StaticRayIndex::AnyNear(int source, const Vector3& lo, const Vector3& hi) const {
