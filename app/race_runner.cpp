@@ -99,7 +99,7 @@ std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
   const bool vowel = !setup.raceType.empty() && std::string_view("AEIOU").find(setup.raceType[0]) != std::string_view::npos;
   const std::string aRace = std::string(vowel ? "an " : "a ") + setup.raceType + " race";
   if (setup.laps > 0 && type != game::RaceType::TimeTrial)
-    notes.push_back("--laps " + std::to_string(setup.laps) + ": " + aRace +
+    notes.push_back("--laps " + std::to_string(setup.laps) + ": " + (type ? aRace : std::string("the race")) +
                     " is run over one lap; only a time trial times more");
   if (setup.opponents < 0) return notes;
   if (type == game::RaceType::TimeTrial || type == game::RaceType::Drift) {

@@ -114,13 +114,20 @@ TEST(TimeTrialCommandLineTest, LapsAreAWholeNumberAndOnlyATimeTrialTimesMore) {
       {{"--race-type", "Circuit", "--laps", "2", "--frames", "2"},
        0,
        "gridrush: --laps 2: a Circuit race is run over one lap; only a time trial times more\n"},
+      {{"--laps", "4", "--frames", "2"},
+       0,
+       "gridrush: --laps 4: the race is run over one lap; only a time trial times more\n"},
+      {{"--race-type", "TimeTrial", "--laps", "1", "--frames", "2"}, 0, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--headless", "--scene", "OldTown"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const GameRun r = RunWith(args);
     EXPECT_EQ(r.code, c.code) << c.err << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    if (*c.err)
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    else
+      EXPECT_EQ(r.err.find("--laps"), std::string::npos) << "a time trial takes its laps:\n" << r.err;
   }
 }
 
