@@ -24,6 +24,12 @@ constexpr float kGoSeconds = 1.0f;
 }  // namespace
 
 void TimeTrialConfig::Start() {
+  // A copy of the vehicle made after the line (the stored best ghost starts
+  // right there) carries this component too: its run is long begun.
+  if (runningRoutine) {
+    engine::Destroy(this);
+    return;
+  }
   RaceManager* race = RaceManager::instance.get();
   if (!race) {
     SetEnabled(false);

@@ -68,6 +68,11 @@ TEST_F(TimeTrialGhostTest, TheStoredGhostAndTheRecordingStartAtTheLineNotInTheRu
   EXPECT_EQ(recorder->vehicleState.size(), std::size_t(ghost->currentFrame()) + 1);
   Run(1.0f);
   EXPECT_EQ(recorder->vehicleState.size(), std::size_t(ghost->currentFrame()) + 1);
+
+  // The ghost is a copy of the vehicle made within the start's second: the
+  // start it carries along must not run again.
+  EXPECT_EQ(cameras()->calls, std::vector<std::string>{"player"});
+  EXPECT_EQ(hud()->Count("panels:Racing"), 1);
 }
 
 }  // namespace
