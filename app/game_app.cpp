@@ -122,7 +122,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     vehicle = *named;
   }
-  const RaceSetup raceSetup{sceneName, o.raceType, o.opponents.value_or(-1), vehicle, o.difficulty};
+  const RaceSetup raceSetup{sceneName, o.raceType, o.opponents.value_or(-1), vehicle, o.difficulty,
+                            o.laps.value_or(0)};
   if (o.race())
     for (const std::string& note : GridNotes(raceSetup, track->gridSlots)) err << "gridrush: " << note << "\n";
 
@@ -163,7 +164,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::unique_ptr<RaceWatcher> race;
   if (o.race()) {
     StoreRaceChoices(raceSetup);
-    race = std::make_unique<RaceWatcher>(o.raceToEnd);
+    race = std::make_unique<RaceWatcher>(o.raceToEnd, 1200.0f, raceSetup.laps);
   }
 
   // The first scene is built while the window, GL and the sound device open

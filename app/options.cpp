@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "app/race_runner.h"
 #include "content/vehicles/vehicle_catalog.h"
 
 namespace app {
@@ -157,6 +158,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--difficulty is Easy, Medium or Hard, not '" + o.difficulty + "'";
         return r;
       }
+    } else if (name == "--laps") {
+      std::string v;
+      int n = 0;
+      if (!takeValue(v)) return r;
+      if (!ParseNumber(v, n) || n < 1 || n > kMostTimeTrialLaps) {
+        r.error = "--laps needs a whole number from 1 to " + std::to_string(kMostTimeTrialLaps) + ", not '" + v + "'";
+        return r;
+      }
+      o.laps = n;
     } else if (name == "--race-to-end") {
       if (!flag(o.raceToEnd)) return r;
     } else {
@@ -190,6 +200,7 @@ void PrintUsage(std::ostream& out) {
          "  --vehicle NAME     the player's vehicle, in any case (" << VehicleList() << ")\n"
          "  --difficulty D     the computer drivers' difficulty: Easy, Medium or Hard\n"
          "  --race-to-end      wait until every racer has finished or is out\n"
+         "  --laps N           timed laps of a TimeTrial before it ends (default 3, at most 10)\n"
          "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
          "  --windowed         start in a window (the default)\n"
          "  --vsync MODE       off, on (default) or adaptive\n"

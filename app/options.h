@@ -35,7 +35,10 @@ struct Options {
   std::string vehicle;               // the player's vehicle
   std::string difficulty;            // "Easy", "Medium" or "Hard"
   bool raceToEnd = false;            // wait for every racer, not only the player
-  bool race() const { return !raceType.empty() || opponents || !vehicle.empty() || !difficulty.empty() || raceToEnd; }
+  std::optional<int> laps;           // timed laps of a time trial
+  bool race() const {
+    return !raceType.empty() || opponents || !vehicle.empty() || !difficulty.empty() || raceToEnd || laps;
+  }
 };
 
 struct ParseResult {

@@ -31,6 +31,7 @@
 #include "src/race/race_scene.h"
 #include "src/race/statistics.h"
 #include "src/race/progress_tracker.h"
+#include "src/replay/ghost_store.h"
 #include "src/replay/replay_manager.h"
 
 namespace app {
@@ -93,11 +94,14 @@ std::optional<std::string> PlayerVehicleNamed(std::string_view name) {
 
 std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots) {
   std::vector<std::string> notes;
-  if (setup.opponents < 0) return notes;
   const auto type = game::ParseRaceType(setup.raceType);
   const std::string asked = "--opponents " + std::to_string(setup.opponents);
   const bool vowel = !setup.raceType.empty() && std::string_view("AEIOU").find(setup.raceType[0]) != std::string_view::npos;
   const std::string aRace = std::string(vowel ? "an " : "a ") + setup.raceType + " race";
+  if (setup.laps > 0 && type != game::RaceType::TimeTrial)
+    notes.push_back("--laps " + std::to_string(setup.laps) + ": " + (type ? aRace : std::string("the race")) +
+                    " is run over one lap; only a time trial times more");
+  if (setup.opponents < 0) return notes;
   if (type == game::RaceType::TimeTrial || type == game::RaceType::Drift) {
     if (setup.opponents > 0)
       notes.push_back(asked + ": " + aRace + " is driven alone, without opponents");
@@ -141,8 +145,11 @@ void StoreRaceChoices(const RaceSetup& setup) {
     engine::Prefs::DeleteKey(keys::Opponents.name());
 }
 
-RaceWatcher::RaceWatcher(bool waitForEveryone, float timeLimit)
-    : waitForEveryone_(waitForEveryone), timeLimit_(timeLimit), noPlayerVehicle_(std::make_shared<bool>(false)) {
+RaceWatcher::RaceWatcher(bool waitForEveryone, float timeLimit, int timeTrialLaps)
+    : waitForEveryone_(waitForEveryone),
+      timeLimit_(timeLimit),
+      timeTrialLaps_(timeTrialLaps > 0 ? timeTrialLaps : kTimeTrialLaps),
+      noPlayerVehicle_(std::make_shared<bool>(false)) {
   std::weak_ptr<bool> flag = noPlayerVehicle_;
   logSink_ = engine::Log::AddSink([flag](const engine::LogLine& line) {
     if (line.text == kNoPlayerVehicle)
@@ -231,8 +238,34 @@ void RaceWatcher::EndFrame() {
       f.stuck = 0;
     }
   }
+  if (race->_raceType == game::RaceType::TimeTrial) {
+    // A time trial never ends by itself: its laps do here, for the player and
+    // so for everyone.
+    if (player) FollowTimeTrial(*race, *player);
+    if (timedLaps_ >= timeTrialLaps_) done_ = true;
+    return;
+  }
   const bool playerDone = race->raceCompleted || (player && player->knockedOut);
   if (waitForEveryone_ ? everyoneDone : playerDone) done_ = true;
+}
+
+void RaceWatcher::FollowTimeTrial(game::RaceManager& race, game::Statistics& player) {
+  // The player takes over from the computer at the start line; here the
+  // computer drives on.
+  if (engine::Behaviour* driver = game::AsBehaviour(game::FindHookOn<game::AiDriver>(player.gameObject()));
+      !driver || !driver->enabled())
+    player.AIMode();
+  // A lap closing makes the next lap's ghost at once: the ghost seen in that
+  // frame is the new lap's.
+  const bool ghost = bool(race.activeGhostCar);
+  const int closed = std::max(0, player.lap - 1);
+  if (closed > timedLaps_) {
+    ghostLaps_ += ghostThisLap_;
+    timedLaps_ = closed;
+    ghostThisLap_ = ghost;
+  } else {
+    ghostThisLap_ = ghostThisLap_ || ghost;
+  }
 }
 
 RaceOutcome RaceWatcher::Outcome() const {
@@ -249,6 +282,12 @@ RaceOutcome RaceWatcher::Outcome() const {
   game::Statistics* player = game::PlayerRacer();
   o.playerDone = race->raceCompleted || (player && player->knockedOut);
   o.everyoneDone = true;
+  if (type == game::RaceType::TimeTrial) {
+    o.timeTrial = true;
+    o.timedLaps = timedLaps_;
+    o.ghostLaps = ghostLaps_;
+    o.playerDone = timedLaps_ >= timeTrialLaps_;
+  }
 
   struct Entry {
     RacerResult r;
@@ -292,7 +331,8 @@ RaceOutcome RaceWatcher::Outcome() const {
       e.group = 2;
       // The later a racer went out, the better its place.
       e.order = it != follows_.end() ? -it->second.outAt : 0;
-    } else if (s->finishedRace) {
+    } else if (s->finishedRace || (r.player && o.timeTrial && o.playerDone)) {
+      // A time trial's laps asked for are its finish.
       r.status = "Finished";
       e.group = 0;
       e.order = float(s->rank);
@@ -397,6 +437,17 @@ void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
     }
     out << last << "\n";
   }
+  if (outcome.timeTrial) {
+    const RacerResult* player = nullptr;
+    for (const RacerResult& r : outcome.results)
+      if (r.player) player = &r;
+    out << "Time trial: " << outcome.timedLaps << (outcome.timedLaps == 1 ? " timed lap" : " timed laps")
+        << ", best lap " << TableTime(player ? player->bestLapSeconds : 0.0f) << ", ";
+    if (outcome.ghostLaps > 0)
+      out << "ghost raced on " << outcome.ghostLaps << " of them\n";
+    else
+      out << "no ghost raced\n";
+  }
 }
 
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,
@@ -411,7 +462,9 @@ RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool wai
   StoreRaceChoices(setup);
   engine::PhysicsWorld physics;
   runtime.AddSystem(&physics);
-  RaceWatcher watcher(waitForEveryone, timeLimit);
+  // Ghosts of earlier runs in this process would make runs differ.
+  game::GhostStore::UseMemory();
+  RaceWatcher watcher(waitForEveryone, timeLimit, setup.laps);
   runtime.AddSystem(&watcher);
   long frames = 0;
   auto loaded = Clock::now();

@@ -17,6 +17,7 @@
 #include "engine/core/vector.h"
 
 namespace game {
+class RaceManager;
 class Statistics;
 }
 
@@ -29,7 +30,15 @@ struct RaceSetup {
   int opponents = -1;       // -1 keeps the scene's own count
   std::string vehicle;      // the player's vehicle; empty keeps the scene's default
   std::string difficulty;   // "Easy", "Medium", "Hard"; empty keeps the drivers' own
+  int laps = 0;             // timed laps of a time trial; 0 for kTimeTrialLaps
 };
+
+// Timed laps after which a headless time trial ends, unless asked otherwise
+// (a time trial never ends by itself).
+inline constexpr int kTimeTrialLaps = 3;
+// Most timed laps a headless time trial may be asked for: more would not fit
+// the runs' 20 minutes on the longest track.
+inline constexpr int kMostTimeTrialLaps = 10;
 
 // Stores the race choices the race scene's DataLoader reads ("RaceType",
 // "Opponents", "PlayerVehicle", "AiDifficulty", "SceneToLoad"). Choices not
@@ -43,8 +52,9 @@ std::optional<std::string> PlayerVehicleNamed(std::string_view name);
 
 // What the race scene will make of the grid asked for, one line each for
 // the player: more opponents than the grid's `gridSlots` have room for, none
-// in a race type that needs two racers, or any in a race type run alone.
-// Empty when the race runs as asked.
+// in a race type that needs two racers, or any in a race type run alone;
+// laps asked for in a race that is not a time trial (every other race is
+// one lap). Empty when the race runs as asked.
 std::vector<std::string> GridNotes(const RaceSetup& setup, int gridSlots);
 
 // A time in the results table: "1:29.85" (minutes, seconds, hundredths);
@@ -84,6 +94,11 @@ struct RaceOutcome {
   std::vector<RacerResult> results; // by position
   int replayFrames = 0;             // frames the replay recorded per racer
   std::uint64_t replayDigest = 0;   // hash of every recorded frame's bits
+  // A time trial: laps timed so far, and how many of them a ghost drove
+  // beside the player (the best lap so far, or the track's stored best).
+  bool timeTrial = false;
+  int timedLaps = 0;
+  int ghostLaps = 0;
 };
 
 // Watches the active race scene from frame to frame (add it to the runtime).
@@ -92,7 +107,9 @@ class RaceWatcher final : public engine::System {
   // With `waitForEveryone`, done() waits until every racer has finished or is
   // out, not only the player. The watcher gives up `timeLimit` seconds after
   // the race scene started (a race that never leaves the grid ends too).
-  explicit RaceWatcher(bool waitForEveryone = false, float timeLimit = 1200.0f);
+  // A time trial ends once the player has driven `timeTrialLaps` timed laps.
+  explicit RaceWatcher(bool waitForEveryone = false, float timeLimit = 1200.0f,
+                       int timeTrialLaps = kTimeTrialLaps);
   ~RaceWatcher() override;
   RaceWatcher(const RaceWatcher&) = delete;
   RaceWatcher& operator=(const RaceWatcher&) = delete;
@@ -116,8 +133,16 @@ class RaceWatcher final : public engine::System {
     int spins = 0;
     bool spinning = false;
   };
+  // A time trial's laps: the computer keeps driving after the start line
+  // (where the player takes over), the laps and the ghost are counted.
+  void FollowTimeTrial(game::RaceManager& race, game::Statistics& player);
+
   bool waitForEveryone_;
   float timeLimit_;
+  int timeTrialLaps_;
+  int timedLaps_ = 0;
+  int ghostLaps_ = 0;
+  bool ghostThisLap_ = false;
   bool done_ = false;
   bool timedOut_ = false;
   bool handedToAi_ = false;

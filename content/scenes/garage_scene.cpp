@@ -78,10 +78,9 @@ const std::vector<std::string>& GarageModes() {
 int GarageLevelsPerMode() { return int(Tracks().size()); }
 
 const std::vector<game::RaceType>& FreeRaceTypes() {
-  // Time trials are not raced from the garage yet.
-  static const std::vector<game::RaceType> types = {game::RaceType::Circuit,     game::RaceType::LapKnockout,
-                                                    game::RaceType::SpeedTrap,   game::RaceType::Checkpoints,
-                                                    game::RaceType::Elimination, game::RaceType::Drift};
+  static const std::vector<game::RaceType> types = {
+      game::RaceType::Circuit,     game::RaceType::LapKnockout, game::RaceType::TimeTrial, game::RaceType::SpeedTrap,
+      game::RaceType::Checkpoints, game::RaceType::Elimination, game::RaceType::Drift};
   return types;
 }
 
@@ -98,8 +97,10 @@ std::vector<game::MenuTrack> GarageTracks() {
   }
   for (size_t i = 0; i < tracks.size(); ++i)
     for (game::RaceType type : FreeRaceTypes())
-      // A drift is driven alone.
-      entries.push_back(Entry(tracks[i], facts[i], type, type == game::RaceType::Drift ? 0 : tracks[i].opponents));
+      // A drift and a time trial are driven alone.
+      entries.push_back(Entry(tracks[i], facts[i], type,
+                              type == game::RaceType::Drift || type == game::RaceType::TimeTrial ? 0
+                                                                                                 : tracks[i].opponents));
   return entries;
 }
 

@@ -214,13 +214,17 @@ void BuildTrackPanel(Transform* canvas, game::GarageMenuController& garage, game
       const size_t index = firstFree + row * perTrack + column;
       if (index >= entries.size()) break;
       const game::MenuTrack& entry = entries[index];
+      // Seven race types side by side right of the track's name.
       Button* race = DarkButton(s, "Race" + std::to_string(column + 1), "", Vector2(0, 0.5f),
-                                Vector2(560.0f + 214.0f * float(column), 0), Vector2(202, 118), Vector2(0, 0.5f));
-      Label(race->transform(), "Type", game::GarageMenuController::ModeTitle(RaceTypeName(entry.raceType)), 26,
-            kCentre, Vector2(0, 18), Vector2(196, 36), TextAnchor::MiddleCenter, Color::white, true);
+                                Vector2(546.0f + 187.0f * float(column), 0), Vector2(180, 118), Vector2(0, 0.5f));
+      Label(race->transform(), "Type", game::GarageMenuController::ModeTitle(RaceTypeName(entry.raceType)), 23,
+            kCentre, Vector2(0, 18), Vector2(176, 36), TextAnchor::MiddleCenter, Color::white, true);
       const std::string grid = entry.aiCount == 0 ? std::string("alone") : Plural(entry.aiCount, "rival", "rivals");
-      Label(race->transform(), "Grid", Plural(entry.laps, "lap", "laps") + "  ·  " + grid, 24, kCentre,
-            Vector2(0, -22), Vector2(196, 30), TextAnchor::MiddleCenter, kSoft);
+      // A time trial runs lap after lap against the clock.
+      const std::string laps =
+          entry.raceType == game::RaceType::TimeTrial ? std::string("laps") : Plural(entry.laps, "lap", "laps");
+      Label(race->transform(), "Grid", laps + "  ·  " + grid, 22, kCentre, Vector2(0, -22), Vector2(176, 30),
+            TextAnchor::MiddleCenter, kSoft);
       race->onClick.AddListener(&garage, &game::GarageMenuController::FreeRaceBtn, int(index));
       if (!first) first = race;
     }

@@ -86,6 +86,9 @@ class LapGhost {
   virtual void UseCachedValues() = 0;
   // Empties the lap being recorded.
   virtual void ClearValues() = 0;
+  // On the player's vehicle: a frame is recorded every physics step from now
+  // on (the timed run of a time trial has begun).
+  virtual void StartRecording() = 0;
   // On the copy: turns it into a ghost that replays its frames.
   virtual void StartGhost() = 0;
 };

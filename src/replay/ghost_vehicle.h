@@ -46,6 +46,8 @@ class GhostVehicle : public engine::Behaviour, public LapGhost {
   void CacheValues() override;
   void UseCachedValues() override;
   void ClearValues() override;
+  // Sets `record`.
+  void StartRecording() override { record = true; }
   // On a fresh copy of the player's vehicle: makes it a silent, dark ghost
   // that is no racer and plays its frames.
   void StartGhost() override;

@@ -258,15 +258,16 @@ TEST(RaceTableTest, AnEliminationsSurvivorHasNoBestLap) {
 }
 
 TEST(RaceTimeLimitTest, ARaceThatNeverLeavesTheGridEndsAtTheLimit) {
-  // A time trial's start comes with its own component (not in this build):
-  // the racers stay on the grid, and the limit still ends the run.
+  // A time trial is released only at the start line, tens of metres ahead
+  // of where it starts: within a second nobody has left the grid, and the
+  // limit still ends the run.
   app::RaceSetup setup;
   setup.scene = "HarbourOval";
   setup.raceType = "TimeTrial";
-  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 1, false, 1.0 / 60.0, nullptr, 5.0f);
+  const app::RaceOutcome outcome = app::RunHeadlessRace(setup, 1, false, 1.0 / 60.0, nullptr, 1.0f);
   EXPECT_TRUE(outcome.timedOut);
   EXPECT_FALSE(outcome.started);
-  EXPECT_NEAR(outcome.sceneSeconds, 5.0f, 0.05f);
+  EXPECT_NEAR(outcome.sceneSeconds, 1.0f, 0.05f);
 }
 
 TEST_F(RaceCommandLineTest, RefusesRacesItCannotRun) {

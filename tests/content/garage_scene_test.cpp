@@ -78,11 +78,11 @@ class GarageSceneTest : public testsupport::EngineTest {
   engine::PhysicsWorld physics;
 };
 
-TEST_F(GarageSceneTest, EveryModeHasALevelPerTrackAndEveryRaceTypeButTimeTrialIsAFreeRace) {
+TEST_F(GarageSceneTest, EveryModeHasALevelPerTrackAndEveryRaceTypeIsAFreeRaceOnEveryTrack) {
   const std::vector<game::MenuTrack> entries = content::GarageTracks();
   const auto& tracks = content::Tracks();
   const size_t levels = content::GarageModes().size() * tracks.size();
-  ASSERT_EQ(entries.size(), levels + tracks.size() * 6);
+  ASSERT_EQ(entries.size(), levels + tracks.size() * 7);
   std::set<std::pair<std::string, game::RaceType>> free;
   for (size_t i = 0; i < entries.size(); ++i) {
     const game::MenuTrack& e = entries[i];
@@ -100,16 +100,15 @@ TEST_F(GarageSceneTest, EveryModeHasALevelPerTrackAndEveryRaceTypeButTimeTrialIs
       EXPECT_EQ(e.sceneName, tracks[i % tracks.size()].scene);
     } else {
       free.insert({e.sceneName, e.raceType});
-      if (e.raceType == game::RaceType::Drift) {
-        EXPECT_EQ(e.aiCount, 0);
+      if (e.raceType == game::RaceType::Drift || e.raceType == game::RaceType::TimeTrial) {
+        EXPECT_EQ(e.aiCount, 0) << "driven alone";
       }
       if (e.raceType == game::RaceType::LapKnockout || e.raceType == game::RaceType::Elimination) {
         EXPECT_GE(e.aiCount, 1);
       }
     }
   }
-  EXPECT_EQ(free.size(), tracks.size() * 6);
-  for (const auto& [scene, type] : free) EXPECT_NE(type, game::RaceType::TimeTrial);
+  EXPECT_EQ(free.size(), tracks.size() * 7) << "each race type once on each track";
 }
 
 TEST_F(GarageSceneTest, TheSceneWiresEveryScreenTheGarageNeeds) {
@@ -219,6 +218,26 @@ TEST_F(GarageSceneTest, OnTheFreeRaceScreenTheArrowsPickARaceAndEscapeGoesBack) 
   EXPECT_EQ(Selected(), "Race1");
   Tap(engine::KeyCode::Return);
   EXPECT_EQ(stored::ChosenRaceType.Get(), "Circuit");
+}
+
+TEST_F(GarageSceneTest, ATimeTrialOnTheFreeRaceScreenIsChosenAndDrivenAlone) {
+  OpenGarage();
+  game::GarageMenuController::instance->BackToCarModeSelection();
+  RunFrames(2);
+  game::MenuManager::instace->OpenTrackSelect();
+  RunFrames(2);
+  Tap(engine::KeyCode::RightArrow);
+  Tap(engine::KeyCode::RightArrow);
+  ASSERT_EQ(Selected(), "Race3");
+  const engine::GameObject* button = engine::GameObject::Find("Race3");
+  ASSERT_NE(button, nullptr);
+  const auto* type = button->transform()->Find("Type")->gameObject()->GetComponent<engine::Text>();
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->text, "TIME TRIAL");
+  Tap(engine::KeyCode::Return);
+  EXPECT_EQ(stored::ChosenRaceType.Get(), "TimeTrial");
+  EXPECT_EQ(stored::Opponents.Get(), 0);
+  EXPECT_EQ(stored::SceneToLoad.Get(), content::Tracks().front().scene);
 }
 
 TEST(GarageTrackMap, ThePictureHoldsTheWholeLapInsideItsMargin) {

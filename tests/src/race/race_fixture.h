@@ -123,6 +123,7 @@ class TestGhost : public engine::Behaviour, public game::LapGhost {
   void CacheValues() override { calls.push_back("cache"); }
   void UseCachedValues() override { calls.push_back("usecache"); }
   void ClearValues() override { calls.push_back("clear"); }
+  void StartRecording() override { calls.push_back("record"); }
   void StartGhost() override { isGhost = true; }
 };
 
