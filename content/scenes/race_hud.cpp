@@ -322,10 +322,13 @@ void BuildCompletePanel(game::RaceUI& ui, Transform* root) {
   // The drift results take this place in a drift event (with the drift scorer).
   ui.driftResultsPanel = Group(c, "DriftResultsPanel");
 
-  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-570, 40), Vector2(340, 84));
-  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-190, 40), Vector2(340, 84));
-  Button* home = PanelButton(c, "Home", "Home", Vector2(190, 40), Vector2(340, 84));
-  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(570, 40), Vector2(340, 84));
+  // The row keeps clear of the card's bottom-left corner, where the results
+  // show the rectangle banner (300 x 250 points at the bottom left of the
+  // screen): over it, the banner hid the Next level button and its focus.
+  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-355, 40), Vector2(290, 84));
+  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-45, 40), Vector2(290, 84));
+  Button* home = PanelButton(c, "Home", "Home", Vector2(265, 40), Vector2(290, 84));
+  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(575, 40), Vector2(290, 84));
   next->onClick.AddListener(&ui, &game::RaceUI::NextLevel);
   restart->onClick.AddListener(&ui, &game::RaceUI::Restart);
   home->onClick.AddListener(&ui, &game::RaceUI::GoToHome);
