@@ -12,8 +12,10 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input_backend.h"
+#include "engine/platform/text_input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/screen_capture.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_probe.h"
 
 namespace app {
@@ -118,6 +120,10 @@ void RegisterStandardSteps(Scenario& s) {
   // --- input ---
   s.RegisterAction("press", {CheckKeyOrButton, [](const Json& j) { PressOrRelease(j, true); }});
   s.RegisterAction("release", {CheckKeyOrButton, [](const Json& j) { PressOrRelease(j, false); }});
+  // Text as the window's text events bring it (the keyboard layout applied),
+  // for the text field being edited; key presses alone type nothing.
+  s.RegisterAction("type", {[](const Json& j) { return NeedText(j, "text"); },
+                            [](const Json& j) { engine::TextInput::Type(j["text"].get<std::string>()); }});
   s.RegisterAction("axis", {[](const Json& j) -> std::string {
                               if (auto e = NeedText(j, "name"); !e.empty()) return e;
                               if (!j.contains("value") || !(j["value"].is_number() || j["value"].is_null()))
@@ -284,6 +290,11 @@ void RegisterStandardSteps(Scenario& s) {
                              out["text"] = text ? Json(*text) : Json(nullptr);
                              return out;
                            }});
+  // The widget the keys and the pad act on now (empty when none has the focus).
+  s.RegisterProbe("focus", {nullptr, [](const Json&) {
+                              engine::GameObject* o = engine::EventSystem::currentSelectedGameObject();
+                              return Json{{"object", o ? o->name : ""}};
+                            }});
   s.RegisterProbe("time_scale", {nullptr, [](const Json&) {
                                    return Json{{"value", engine::Time::timeScale()}};
                                  }});

@@ -324,11 +324,14 @@ void BuildCompletePanel(game::RaceUI& ui, Transform* root) {
   // The drift results take this place in a drift event (with the drift scorer).
   ui.driftResultsPanel = Group(c, "DriftResultsPanel");
 
-  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-600, 40), Vector2(280, 84));
-  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-300, 40), Vector2(280, 84));
-  Button* replay = PanelButton(c, "Replay", "Replay", Vector2(0, 40), Vector2(280, 84));
-  Button* home = PanelButton(c, "Home", "Home", Vector2(300, 40), Vector2(280, 84));
-  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(600, 40), Vector2(280, 84));
+  // The row keeps clear of the card's bottom-left corner, where the results
+  // show the rectangle banner (300 x 250 points at the bottom left of the
+  // screen): over it, the banner hid the Next level button and its focus.
+  Button* next = PanelButton(c, "NextLevel", "Next level", Vector2(-382, 40), Vector2(236, 84));
+  Button* restart = PanelButton(c, "Restart", "Restart", Vector2(-130, 40), Vector2(236, 84));
+  Button* replay = PanelButton(c, "Replay", "Replay", Vector2(122, 40), Vector2(236, 84));
+  Button* home = PanelButton(c, "Home", "Home", Vector2(374, 40), Vector2(236, 84));
+  Button* skip = PanelButton(c, "SkipLevel", "Skip level", Vector2(626, 40), Vector2(236, 84));
   replay->onClick.AddListener([] {
     if (game::ReplayManager* r = game::ReplayManager::instance.get()) r->ViewReplay();
   });

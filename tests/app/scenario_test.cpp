@@ -96,6 +96,7 @@ TEST(ScenarioTest, HostileLinesAreRefusedWithTheirLineNumber) {
       {R"({"do":"press"})", "needs \"key\" or \"button\""},
       {R"({"do":"axis","name":5,"value":1})", "needs \"name\" (a text)"},
       {R"({"do":"axis","name":"Horizontal","value":"1"})", "needs \"value\""},
+      {R"({"do":"type","text":7})", "needs \"text\" (a text)"},
       {R"({"do":"pad_axis","axis":"LeftZ","value":1})", "needs \"axis\""},
       {R"({"do":"pad_axis","axis":"LeftX","value":[1]})", "needs \"value\" (a number)"},
       {R"({"do":"tilt","x":0,"y":null,"z":0})", "needs \"y\" (a number)"},
