@@ -9,6 +9,7 @@
 
 #include "content/tracks/mesh_builder.h"
 #include "content/vehicles/camera_mounts.h"
+#include "content/vehicles/rider_figure.h"
 #include "content/vehicles/vehicle_template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
@@ -203,6 +204,12 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   const Vector3 steeringHead(0, 1.06f, front - 0.14f);
   GameObject* bars = TemplatePart(chassis, "Handlebars", steeringHead);
   DrawPart(bars, BarsMesh(steeringHead.y - s.wheelRadius, front - steeringHead.z), {engine::Material::Create("Standard", paint), metal, black});
+  // The rider, crouched over the tank, on the chassis so that it leans with the bike.
+  BuildRiderFigure({.seatParent = chassis, .seat = {0, 0.99f, -0.18f}, .lean = 50.0f, .gripParent = bars,
+                    .leftGrip = {-0.31f, 0.13f, -0.14f}, .rightGrip = {0.31f, 0.13f, -0.14f},
+                    .gripRotation = Quaternion::Euler(-65, 0, 0), .leftFoot = {-0.19f, 0.5f, -0.42f},
+                    .rightFoot = {0.19f, 0.5f, -0.42f}, .look = {0, 1.5f, 4.0f}, .kneeBend = {0.35f, 0.3f, 1.0f},
+                    .suit = Color(0.13f, 0.13f, 0.15f), .helmet = paint});
 
   // Brake light on the tail, lit while braking; nitro flames at the exhaust.
   GameObject* lights = TemplatePart(chassis, kBrakeLightGroupName);
