@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "src/control/auto_pause.h"
 #include "src/control/input_manager.h"
 #include "src/race/checkpoint.h"
@@ -26,6 +27,7 @@
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/replay/replay_manager.h"
+#include "src/vehicles/skidmark.h"
 
 namespace content {
 namespace {
@@ -166,6 +168,10 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+  // Every tyre mark of the race in one mesh.
+  auto* skidmarks = GameObject::Create("Skidmarks")->AddComponent<game::Skidmark>();
+  skidmarks->skidmarksMaterial = engine::Material::Create("Unlit/VertexAlpha", engine::Color(1, 1, 1, 0.85f));
 }
 
 }  // namespace content
