@@ -113,7 +113,7 @@ GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::
   ps->main.startColor = colour;
   ps->main.gravityModifier = -0.02f;
   // A wheel emits at most a particle a frame; this many outlive each other.
-  ps->main.maxParticles = 48;
+  ps->main.maxParticles = 64;
   ps->emission.enabled = false;
   ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
   ps->shape.angle = 35.0f;
@@ -133,11 +133,11 @@ GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::
 void AddSurfaces(const TrackDefinition& track) {
   GameObject* o = GameObject::Create("SurfaceManager");
   auto* surfaces = o->AddComponent<game::SurfaceManager>();
-  GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.86f, 0.86f, 0.88f, 0.55f), 1.1f,
-                                     1.6f, 0.8f);
+  GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.8f,
+                                     2.0f, 0.8f);
   const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
-  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.7f), 0.9f,
-                                    1.1f, 1.6f);
+  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.4f,
+                                    1.4f, 1.6f);
   const RaceSounds& clips = Sounds();
   const bool grass = track.offroadSurface == "Grass";
 
