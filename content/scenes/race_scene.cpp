@@ -112,8 +112,9 @@ GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::
   ps->main.startSize = size;
   ps->main.startColor = colour;
   ps->main.gravityModifier = -0.02f;
-  // A wheel emits at most a particle a frame; this many outlive each other.
-  ps->main.maxParticles = 64;
+  // A wheel emits at most a particle a frame. Big see-through sprites are
+  // what a software renderer pays most for, so puffs are short-lived and few.
+  ps->main.maxParticles = 32;
   ps->emission.enabled = false;
   ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
   ps->shape.angle = 35.0f;
@@ -122,7 +123,7 @@ GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::
   ps->colorOverLifetime.end = engine::Color(1, 1, 1, 0);
   ps->sizeOverLifetime.enabled = true;
   ps->sizeOverLifetime.start = 0.5f;
-  ps->sizeOverLifetime.end = 2.2f;
+  ps->sizeOverLifetime.end = 1.8f;
   o->SetActive(false);
   return o;
 }
@@ -133,11 +134,11 @@ GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::
 void AddSurfaces(const TrackDefinition& track) {
   GameObject* o = GameObject::Create("SurfaceManager");
   auto* surfaces = o->AddComponent<game::SurfaceManager>();
-  GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.8f,
-                                     2.0f, 0.8f);
+  GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.4f,
+                                     1.0f, 0.8f);
   const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
-  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.4f,
-                                    1.4f, 1.6f);
+  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.1f,
+                                    0.8f, 1.6f);
   const RaceSounds& clips = Sounds();
   const bool grass = track.offroadSurface == "Grass";
 
