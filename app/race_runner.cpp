@@ -78,6 +78,17 @@ float Score(game::RaceType type, const game::Statistics& s, float outAt) {
   }
 }
 
+// The medal the drift results show for a drift place (1 to 4).
+std::string DriftMedal(int rank, float bronzePoints) {
+  if (rank == 1) return "Gold";
+  if (rank == 2) return "Silver";
+  if (rank == 3) return "Bronze";
+  char text[96];
+  std::snprintf(text, sizeof text, "Bronze (place %d: under the bronze mark of %.0f points)", rank,
+                double(bronzePoints));
+  return text;
+}
+
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -281,6 +292,7 @@ RaceOutcome RaceWatcher::Outcome() const {
   o.scoreName = ScoreName(type);
   game::Statistics* player = game::PlayerRacer();
   o.playerDone = race->raceCompleted || (player && player->knockedOut);
+  if (type == game::RaceType::Drift && player) o.medal = DriftMedal(player->rank, race->bronzeDriftPoints);
   o.everyoneDone = true;
   if (type == game::RaceType::TimeTrial) {
     o.timeTrial = true;
@@ -448,6 +460,7 @@ void PrintResults(std::ostream& out, const RaceOutcome& outcome) {
     else
       out << "no ghost raced\n";
   }
+  if (!outcome.medal.empty()) out << "Medal: " << outcome.medal << "\n";
 }
 
 RaceOutcome RunHeadlessRace(const RaceSetup& setup, std::uint32_t seed, bool waitForEveryone,

@@ -92,6 +92,9 @@ struct RaceOutcome {
   // LapKnockout and Elimination); empty for the types ranked by the line alone.
   std::string scoreName;
   std::vector<RacerResult> results; // by position
+  // A drift event: the medal of the player's drift points, as the results
+  // show it ("Gold", "Silver", "Bronze", the last also below the bronze mark).
+  std::string medal;
   int replayFrames = 0;             // frames the replay recorded per racer
   std::uint64_t replayDigest = 0;   // hash of every recorded frame's bits
   // A time trial: laps timed so far, and how many of them a ghost drove

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "src/control/opponent_control.h"
 #include "src/menus/menu_music.h"
+#include "src/race/drift_point_controller.h"
 #include "src/race/time_trial_config.h"
 #include "src/replay/ghost_vehicle.h"
 
@@ -40,6 +41,7 @@ void RegisterAll() {
   game::InstallOpponentControl();
   game::InstallGhostVehicle();
   game::InstallTimeTrialConfig();
+  game::InstallDriftPointController();
   // The race's tunes and the menus' music are made while the window opens.
   PrepareRaceSounds();
   game::MenuMusic::Prepare();

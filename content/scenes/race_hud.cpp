@@ -31,6 +31,9 @@ const Color kModal{0.06f, 0.07f, 0.09f, 0.95f};
 const Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
 const Color kDim{0.80f, 0.82f, 0.86f, 1.0f};
+const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
+const Color kSilver{0.78f, 0.80f, 0.84f, 1.0f};
+const Color kBronze{0.80f, 0.52f, 0.30f, 1.0f};
 
 // Anchors and pivot at one point of the parent, placed `at` from it.
 RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
@@ -142,6 +145,37 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   for (int i = 0; i < kRacerRows; ++i)
     r.inRaceStandings.push_back(Row(p, "Standing" + std::to_string(i + 1), Vector2(0, 1),
                                     Vector2(28, -236.0f - 54.0f * float(i)), 440, 34, true, false));
+
+  // Drift events: under the position the points, the slide in progress and
+  // its multiplier, with the medal thresholds; the status of each slide in
+  // the middle of the screen.
+  GameObject* drift = Group(p, "DriftPanel");
+  ui.driftUI.driftPanel = drift;
+  Image* driftBox = Box(drift->transform(), "DriftBox", kPanel, Vector2(0, 1), Vector2(28, -236), Vector2(440, 318),
+                        Vector2(0, 1));
+  Transform* db = driftBox->transform();
+  game::DriftingUI& du = ui.driftUI;
+  du.totalDriftPoints = Label(db, "TotalDriftPoints", "", 54, Vector2(0, 1), Vector2(24, -12), Vector2(400, 64),
+                              TextAnchor::UpperLeft, Color::white, true);
+  du.currentDriftPoints = Label(db, "CurrentDriftPoints", "", 40, Vector2(0, 1), Vector2(24, -82), Vector2(300, 50),
+                                TextAnchor::UpperLeft, kAccent, true);
+  du.driftMultiplier = Label(db, "DriftMultiplier", "", 40, Vector2(1, 1), Vector2(-24, -82), Vector2(110, 50),
+                             TextAnchor::UpperRight, kAccent, true);
+  struct Medal { const char* name; Color colour; engine::Ref<Text>* text; };
+  const Medal medals[] = {{"Gold", kGold, &du.goldPoints},
+                          {"Silver", kSilver, &du.silverPoints},
+                          {"Bronze", kBronze, &du.bronzePoints}};
+  for (int i = 0; i < 3; ++i) {
+    const float y = -150.0f - 52.0f * float(i);
+    Image* dot = Box(db, std::string(medals[i].name) + "Dot", medals[i].colour, Vector2(0, 1), Vector2(28, y - 6),
+                     Vector2(30, 30), Vector2(0, 1));
+    dot->sprite = Sprite::Circle();
+    dot->type = Image::Type::Simple;
+    *medals[i].text = Label(db, std::string(medals[i].name) + "Points", "", 34, Vector2(0, 1),
+                                          Vector2(74, y), Vector2(320, 44), TextAnchor::UpperLeft, kDim);
+  }
+  du.driftStatus = Label(drift->transform(), "DriftStatus", "", 64, Vector2(0.5f, 1), Vector2(0, -290),
+                         Vector2(900, 80), TextAnchor::UpperCenter, Color::green, true);
 
   // Top right: the times.
   Image* times = Box(p, "Times", kPanel, Vector2(1, 1), Vector2(-28, -28), Vector2(470, 236), Vector2(1, 1));
@@ -321,8 +355,29 @@ void BuildCompletePanel(game::RaceUI& ui, Transform* root) {
   for (int i = 0; i < kRacerRows; ++i)
     ui.raceResults.push_back(Row(rp, "Result" + std::to_string(i + 1), Vector2(0, 1),
                                  Vector2(x0, top - 46.0f - 50.0f * float(i)), 1440, 32, i % 2 == 0, true));
-  // The drift results take this place in a drift event (with the drift scorer).
-  ui.driftResultsPanel = Group(c, "DriftResultsPanel");
+  // The drift results take this place in a drift event: the event's figures
+  // on the left, the medal won on the right.
+  GameObject* driftResults = Group(c, "DriftResultsPanel");
+  ui.driftResultsPanel = driftResults;
+  Transform* dr = driftResults->transform();
+  game::DriftResults& d = ui.driftResults;
+  engine::Ref<Text>* lines[] = {&d.totalPoints, &d.driftRaceTime, &d.bestDrift, &d.longestDrift};
+  const char* lineNames[] = {"TotalPoints", "DriftRaceTime", "BestDrift", "LongestDrift"};
+  for (int i = 0; i < 4; ++i)
+    *lines[i] = Label(dr, lineNames[i], "", i == 0 ? 54 : 42, Vector2(0, 1), Vector2(x0 + 40, top - 70.0f * float(i)),
+                      Vector2(900, 64), TextAnchor::UpperLeft, i == 0 ? kAccent : Color::white, i == 0);
+  struct MedalImage { const char* name; Color colour; engine::Ref<Image>* image; };
+  const MedalImage medalImages[] = {{"GoldMedal", kGold, &d.gold},
+                                    {"SilverMedal", kSilver, &d.silver},
+                                    {"BronzeMedal", kBronze, &d.bronze}};
+  for (const MedalImage& m : medalImages) {
+    Image* medal = Box(dr, m.name, m.colour, Vector2(1, 1), Vector2(-200, top - 10), Vector2(240, 240),
+                       Vector2(0.5f, 1));
+    medal->sprite = Sprite::Circle();
+    medal->type = Image::Type::Simple;
+    medal->SetEnabled(false);
+    *m.image = medal;
+  }
 
   // The row keeps clear of the card's bottom-left corner, where the results
   // show the rectangle banner (300 x 250 points at the bottom left of the

@@ -17,7 +17,10 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physic_material.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "src/control/auto_pause.h"
 #include "src/control/input_manager.h"
 #include "src/race/checkpoint.h"
@@ -26,6 +29,8 @@
 #include "src/race/rank_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/replay/replay_manager.h"
+#include "src/vehicles/skidmark.h"
+#include "src/vehicles/surface_manager.h"
 
 namespace content {
 namespace {
@@ -51,7 +56,7 @@ std::shared_ptr<engine::AudioClip> Lowered(const engine::AudioClip& clip, const 
 
 // The race's sounds, made once for the run.
 struct RaceSounds {
-  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash;
+  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash, skid, rumble;
   std::vector<std::shared_ptr<engine::AudioClip>> music;
 };
 RaceSounds MakeSounds() {
@@ -62,6 +67,8 @@ RaceSounds MakeSounds() {
   s.speedTrap = engine::AudioSynth::Chime();
   s.cheer = engine::AudioSynth::Cheer();
   s.crash = engine::AudioSynth::Crash();
+  s.skid = engine::AudioSynth::Skid();
+  s.rumble = Lowered(*Lowered(*s.skid, "Skid, lower"), "Off-road rumble");
   auto tune = engine::AudioSynth::RaceMusicLoop();
   s.music = {tune, Lowered(*tune, "Race tune, lower")};
   return s;
@@ -90,6 +97,73 @@ void AddSoundManager() {
   sound->musicStart = game::SoundManager::MusicStart::BeforeCountdown;
   sound->playMode = game::SoundManager::PlayMode::Order;
   sound->backgroundMusic = clips.music;
+}
+
+// A particle template for the wheels: kept switched off in the scene, each
+// wheel copies it and emits one particle a frame while it skids.
+GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::Color colour, float size,
+                           float lifetime, float rise) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->SetParent(parent, false);
+  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+  ps->main.startLifetime = lifetime;
+  ps->main.startSpeed = rise;
+  ps->main.startSize = size;
+  ps->main.startColor = colour;
+  ps->main.gravityModifier = -0.02f;
+  // A wheel emits at most a particle a frame. Big see-through sprites are
+  // what a software renderer pays most for, so puffs are short-lived and few.
+  ps->main.maxParticles = 32;
+  ps->emission.enabled = false;
+  ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
+  ps->shape.angle = 35.0f;
+  ps->shape.radius = 0.2f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.end = engine::Color(1, 1, 1, 0);
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.start = 0.5f;
+  ps->sizeOverLifetime.end = 1.8f;
+  o->SetActive(false);
+  return o;
+}
+
+// The track's surfaces: the road smokes and takes marks when tyres slide;
+// the ground off it throws dust whenever a car runs fast on it, counts as
+// leaving the track, and keeps marks only where it is loose (sand, dirt).
+void AddSurfaces(const TrackDefinition& track) {
+  GameObject* o = GameObject::Create("SurfaceManager");
+  auto* surfaces = o->AddComponent<game::SurfaceManager>();
+  GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.4f,
+                                     1.0f, 0.8f);
+  const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
+  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.1f,
+                                    0.8f, 1.6f);
+  const RaceSounds& clips = Sounds();
+  const bool grass = track.offroadSurface == "Grass";
+
+  game::PhysicMaterialSurface road;
+  road.surfaceName = track.roadSurface;
+  road.surfaceType = game::SurfaceType::OnRoad;
+  road.physicMaterial = std::make_shared<engine::PhysicMaterial>(track.roadSurface);
+  road.skidParticle = smoke;
+  road.skidSound = clips.skid;
+  road.allowSkidmark = true;
+  game::PhysicMaterialSurface offroad;
+  offroad.surfaceName = track.offroadSurface;
+  offroad.surfaceType = game::SurfaceType::OffRoad;
+  offroad.physicMaterial = std::make_shared<engine::PhysicMaterial>(track.offroadSurface);
+  offroad.skidParticle = dust;
+  offroad.skidSound = clips.rumble;
+  offroad.allowSkidmark = !grass;
+  offroad.isPenaltySurface = true;
+  surfaces->physicMaterialSurface = {road, offroad};
+  // The ground beyond the verges is the same off-road surface, painted as
+  // the terrain's one layer.
+  game::TerrainSurface land;
+  static_cast<game::SurfaceBehaviour&>(land) = offroad;
+  land.texture = track.offroadSurface;
+  surfaces->terrainSurfaceTypes = {land};
 }
 
 // Checkpoints get their kind and bonus from the track file, in lap order.
@@ -153,6 +227,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   GameObject::Create("RankManager")->AddComponent<game::RankManager>();
   AddSoundManager();
+  AddSurfaces(track);
   // The names the player's input reads, and the pauses the race makes itself.
   GameObject* input = GameObject::Create("InputManager");
   input->AddComponent<game::InputManager>();
@@ -166,6 +241,10 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+  // Every tyre mark of the race in one mesh.
+  auto* skidmarks = GameObject::Create("Skidmarks")->AddComponent<game::Skidmark>();
+  skidmarks->skidmarksMaterial = engine::Material::Create("Unlit/VertexAlpha", engine::Color(1, 1, 1, 0.85f));
 }
 
 }  // namespace content

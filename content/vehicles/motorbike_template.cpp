@@ -187,6 +187,8 @@ GameObject* BuildMotorbikeTemplate(const std::string& name, bool player, const M
   };
   engine::WheelCollider* frontCollider = wheel("FrontWheel", front);
   engine::WheelCollider* rearCollider = wheel("RearWheel", rear);
+  AddWheelEffects(frontCollider->gameObject(), false);
+  AddWheelEffects(rearCollider->gameObject(), true);
 
   // The looks, on the chassis that leans into bends.
   GameObject* chassis = TemplatePart(bike, "Chassis");

@@ -11,6 +11,7 @@
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/lamp_glow.h"
 #include "content/vehicles/wheel_model.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
@@ -31,6 +32,7 @@
 #include "src/core/tags_and_layers.h"
 #include "src/race/progress_tracker.h"
 #include "src/race/statistics.h"
+#include "src/vehicles/wheels.h"
 
 namespace content {
 namespace {
@@ -236,6 +238,19 @@ GameObject* TemplatePart(GameObject* parent, const char* name, const Vector3& at
   return o;
 }
 
+void AddWheelEffects(GameObject* wheel, bool withSkidSound) {
+  wheel->AddComponent<game::Wheels>();
+  if (!withSkidSound) return;
+  // One skid sound for each axle's pair would be twice as loud for nothing;
+  // the rear wheels, which slide most, carry it.
+  auto* source = wheel->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  source->loop = true;
+  source->volume = 0.0f;
+  source->spatialBlend = 1.0f;
+  source->minDistance = 3.0f;
+}
+
 void DrawPart(GameObject* part, const std::shared_ptr<engine::Mesh>& mesh,
               std::vector<std::shared_ptr<engine::Material>> materials) {
   part->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
@@ -283,6 +298,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
       GameObject* tyre = TemplatePart(w->gameObject(), "Tyre", Vector3::down * rest);
       DrawPart(tyre, wheel[6] == 'L' ? leftTyre : rightTyre, {rubber, rim, recess});
       tyre->AddComponent<WheelModel>()->wheel = w->gameObject()->GetComponent<engine::WheelCollider>();
+      AddWheelEffects(w->gameObject(), wheel[5] == 'R');
     }
   {
     const float ground = s.wheelHeight - rest - s.wheelRadius + 0.03f;

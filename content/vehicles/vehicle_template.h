@@ -32,6 +32,10 @@ engine::GameObject* TemplatePart(engine::GameObject* parent, const char* name,
 void DrawPart(engine::GameObject* part, const std::shared_ptr<engine::Mesh>& mesh,
               std::vector<std::shared_ptr<engine::Material>> materials);
 
+// The ground effects of a wheel collider's object: its Wheels and, when
+// `withSkidSound`, the audio source its skid sound plays from.
+void AddWheelEffects(engine::GameObject* wheel, bool withSkidSound);
+
 // Creates the vehicle's object tree in the scene being built (the store of
 // templates when called from a template builder) and returns its root.
 engine::GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle);

@@ -34,6 +34,11 @@ using engine::Vector3;
 
 constexpr float kNitroBurnSeconds = 5.0f;
 constexpr float kReverseSeconds = 3.0f;
+// Drift events: the steering, speed (the controller's unit) and handbrake of a
+// thrown-in bend.
+constexpr float kDriftSteer = 0.07f;
+constexpr float kDriftEntrySpeed = 60.0f;
+constexpr float kDriftHandbrake = 0.8f;
 constexpr float kStuckSpeed = 3.0f;
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 // From a car's origin to the farthest corner of the longest body, metres.
@@ -282,7 +287,14 @@ void OpponentControl::FeedInputs() {
   }
   const float s = steering + avoidanceSteer;
   // The avoidance push counts twice: once in `s` and once more on top.
-  const DriveInputs inputs{motor, brake, s + avoidanceSteer, 0.0f};
+  // In a drift event the car is thrown sideways into the bends: a pull of
+  // the handbrake while turning hard at speed breaks the rear wheels loose.
+  const RaceManager* race = RaceManager::instance.get();
+  const bool driftEvent = race && race->_raceType == RaceType::Drift;
+  const float handbrake = driftEvent && !reverse && Mathf::Abs(steering) > kDriftSteer && currentSpeed > kDriftEntrySpeed
+                              ? kDriftHandbrake
+                              : 0.0f;
+  const DriveInputs inputs{motor, brake, s + avoidanceSteer, handbrake};
   for (const VehicleController* c : {&kitCar, &motorbike, &secondCar})
     if (*c) c->SetInputs(inputs);
 }

@@ -42,6 +42,8 @@ class RaceHud {
   virtual void SetFailRace(std::string_view title, std::string_view reason) = 0;
   // Leaves only the finish word on the race panel.
   virtual void DisableRacePanelChildren() = 0;
+  // A drift status line for 2 s (banked points, a failed drift).
+  virtual void ShowDriftRaceInfo(std::string_view /*info*/, engine::Color /*c*/) {}
   // The finish word ("RACE COMPLETED").
   virtual void SetFinishedText(std::string_view word) = 0;
   // The rewards of the finish; each text may be empty.
@@ -126,6 +128,12 @@ class DriftScore {
   virtual ~DriftScore() = default;
   // Banked drift points of the event.
   virtual float TotalDriftPoints() const = 0;
+  // The drift in progress: points before the multiplier, and the multiplier.
+  virtual float CurrentDriftPoints() const { return 0.0f; }
+  virtual int DriftMultiplier() const { return 1; }
+  // Highest banked drift score and longest banked drift (seconds).
+  virtual float BestDrift() const { return 0.0f; }
+  virtual float LongestDrift() const { return 0.0f; }
 };
 
 // Components the race adds to vehicles at run time. Each factory adds its

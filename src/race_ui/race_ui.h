@@ -203,7 +203,7 @@ class RaceUI : public engine::Behaviour, public RaceHud {
   void CheckRaceInfoList();
   // A drift status for 2 s; the drift scorer runs the returned routine on its
   // own object when it likes (here it runs on this component).
-  void ShowDriftRaceInfo(std::string_view info, engine::Color c);
+  void ShowDriftRaceInfo(std::string_view info, engine::Color c) override;
   void SetCountDownText(std::string_view value) override;
   void StartCountDown(float time);
   void DisableRacePanelChildren() override;

@@ -1,6 +1,7 @@
 // RaceUI panels by race state, the results, the finish, reward and failure
 // texts, the end-panel banners and the panel buttons.
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,6 +21,8 @@
 #include "src/race/statistics.h"
 #include "src/replay/replay_manager.h"
 #include "src/race_ui/race_ui.h"
+
+#include <cstdio>
 #include "src/race_ui/race_ui_internal.h"
 
 namespace game {
@@ -118,12 +121,14 @@ void RaceUI::ShowRaceResults() {
 }
 
 void RaceUI::ShowDriftResults() {
-  // Best and longest drift come with the drift scorer; the banked points,
-  // the time and the medal are known now.
-  if (!driftpointcontroller || !player_) return;
-  SetText(driftResults.totalPoints,
-          "Total Points : " + FormatThousands(std::llround(driftpointcontroller->TotalDriftPoints())));
+  const DriftScore* drift = driftpointcontroller;
+  if (!drift || !player_) return;
+  SetText(driftResults.totalPoints, "Total Points : " + FormatThousands(std::llround(drift->TotalDriftPoints())));
   SetText(driftResults.driftRaceTime, "Time : " + player_->totalRaceTime);
+  SetText(driftResults.bestDrift, "Best Drift : " + FormatThousands(std::llround(drift->BestDrift())) + " pts");
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", double(drift->LongestDrift()));
+  SetText(driftResults.longestDrift, "Longest Drift : " + std::string(seconds) + " s");
   const int rank = player_->rank;
   if (engine::Image* i = driftResults.gold.get()) i->SetEnabled(rank == 1);
   if (engine::Image* i = driftResults.silver.get()) i->SetEnabled(rank == 2);

@@ -264,11 +264,14 @@ void RaceUI::DriftRaceUI() {
     raceui::SetActive(infoPanel, true);
     driftPanelActivited = false;
   }
-  // The current drift and its multiplier come with the drift scorer; its
-  // banked points are what the hook gives today.
-  if (driftpointcontroller)
-    SetText(driftUI.totalDriftPoints,
-            FormatThousands(std::llround(driftpointcontroller->TotalDriftPoints())) + " Pts");
+  if (const DriftScore* drift = driftpointcontroller) {
+    SetText(driftUI.totalDriftPoints, FormatThousands(std::llround(drift->TotalDriftPoints())) + " Pts");
+    const float current = drift->CurrentDriftPoints();
+    SetText(driftUI.currentDriftPoints,
+            current > 0.0f ? "+ " + FormatThousands(std::llround(current)) + " Pts" : std::string());
+    const int multiplier = drift->DriftMultiplier();
+    SetText(driftUI.driftMultiplier, multiplier < 2 ? std::string() : "x " + std::to_string(multiplier));
+  }
   SetText(racingUI.rank, "");
   SetText(racingUI.lap, "Lap " + std::to_string(p.lap) + "/" + std::to_string(race.totalLaps));
   SetText(racingUI.currentLapTime, "Time " + p.currentLapTime);

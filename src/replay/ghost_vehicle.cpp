@@ -14,6 +14,7 @@
 #include "src/race/statistics.h"
 #include "src/replay/ghost_store.h"
 #include "src/vehicles/motorbike_controller.h"
+#include "src/vehicles/wheels.h"
 
 namespace game {
 
@@ -142,6 +143,8 @@ void GhostVehicle::StartGhost() {
     if (object != gameObject() && object->GetComponent<engine::ParticleSystem>())
       object->SetActive(false);
     if (object->GetComponent<secondcar::CarLight>()) object->SetActive(false);
+    // A ghost leaves no marks and raises no dust.
+    if (Wheels* wheel = object->GetComponent<Wheels>()) wheel->SetEnabled(false);
   }
   if (auto* car = dynamic_cast<kitcar::KitCarController*>(carController.component())) {
     if (car->brakeLightGroup) engine::Destroy(car->brakeLightGroup.get());

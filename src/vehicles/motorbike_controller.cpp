@@ -22,9 +22,11 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
 #include "src/core/tags_and_layers.h"
+#include "src/race/drift_point_controller.h"
 #include "src/race/race_manager.h"
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
+#include "src/vehicles/wheels.h"
 
 namespace game {
 namespace {
@@ -78,8 +80,16 @@ void Motorbike_Controller::Start() {
   wheeltransformList = {frontWheelTransform, rearWheelTransform};
   wheelcolliderList = {frontWheelCollider, rearWheelCollider};
   wheelsComponent.clear();
-  for (const auto& collider : wheelcolliderList)
-    if (engine::WheelCollider* wheel = collider.get()) SetupWheelCollider(*wheel, kWheelMass, kWheelSpring, kWheelDamper);
+  for (const auto& collider : wheelcolliderList) {
+    engine::WheelCollider* wheel = collider.get();
+    if (!wheel) continue;
+    if (Wheels* effects = wheel->GetComponent<Wheels>()) {
+      wheelsComponent.push_back(effects);
+      effects->SetupWheelCollider(kWheelMass, kWheelSpring, kWheelDamper);
+    } else {
+      SetupWheelCollider(*wheel, kWheelMass, kWheelSpring, kWheelDamper);
+    }
+  }
   if (!frontWheelCollider || !rearWheelCollider)
     engine::Log::Error("The motorbike '" + name() + "' needs a front and a rear wheel collider");
 
@@ -121,11 +131,25 @@ void Motorbike_Controller::Start() {
 void Motorbike_Controller::Update() {
   ShiftGears();
   EngineSound();
-  // Wheel slip feeds the wheel effects (skid marks, dust) and the drift
-  // scorer; the bike carries neither yet, so `wheelsComponent` stays empty.
+  WheelSpin();
   WheelAlign(engine::Time::deltaTime());
   if (engine::Rigidbody* body = rigid.get()) currentSpeed = Mathf::Round(body->speed() * UnitFactor());
   BrakeLights();
+}
+
+void Motorbike_Controller::WheelSpin() {
+  // Slip feeds the wheel effects (skid marks, dust) and, on a vehicle that
+  // scores drifts, its drifting flag: the rear wheel, read last, decides.
+  DriftPointController* drift = GetComponent<DriftPointController>();
+  for (const engine::Ref<Wheels>& ref : wheelsComponent) {
+    Wheels* wheel = ref.get();
+    const engine::WheelCollider* collider = wheel ? wheel->wheelCollider.get() : nullptr;
+    if (!collider) continue;
+    engine::WheelHit hit;
+    collider->GetGroundHit(hit);
+    wheel->shouldEmit = Mathf::Abs(hit.forwardSlip) >= forwardSlipLimit || Mathf::Abs(hit.sidewaysSlip) >= sidewaySlipLimit;
+    if (drift) drift->drifting = Mathf::Abs(hit.sidewaysSlip) >= 0.2f;
+  }
 }
 
 void Motorbike_Controller::ShiftGears() {

@@ -33,6 +33,8 @@ struct Collision;
 
 namespace game {
 
+class Wheels;
+
 class Motorbike_Controller : public engine::Behaviour {
  public:
   // Unit of every speed the bike shows and compares; its name follows speed texts.
@@ -47,9 +49,9 @@ class Motorbike_Controller : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> wheeltransformList;  // [front, rear], built at start
   engine::Ref<engine::WheelCollider> frontWheelCollider, rearWheelCollider;
   std::vector<engine::Ref<engine::WheelCollider>> wheelcolliderList;  // [front, rear], built at start
-  // The wheel effects on each collider, [front, rear]; empty while the
-  // wheels carry none.
-  std::vector<engine::Ref<engine::Behaviour>> wheelsComponent;
+  // The wheel effects on each collider, [front, rear], built at start (a
+  // collider without them is skipped).
+  std::vector<engine::Ref<Wheels>> wheelsComponent;
   float forwardSlipLimit = 0.4f;   // forward slip at which a wheel emits
   float sidewaySlipLimit = 0.35f;  // sideways slip at which a wheel emits
   float engineTorque = 1000.0f;    // rear motor torque at full throttle
@@ -122,6 +124,7 @@ class Motorbike_Controller : public engine::Behaviour {
 
  private:
   void ShiftGears();
+  void WheelSpin();
   void EngineSound();
   void WheelAlign(float dt);
   void Ride(float dt);

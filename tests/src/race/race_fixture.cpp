@@ -133,6 +133,9 @@ void TestHud::ShowRaceInfo(std::string_view info, float seconds, engine::Color c
   Add("info:" + std::string(info) + ":" + Text(seconds) +
                   (c == engine::Color::white ? "" : ":coloured"));
 }
+void TestHud::ShowDriftRaceInfo(std::string_view info, engine::Color c) {
+  Add("drift:" + std::string(info) + (c == engine::Color::green ? ":green" : c == engine::Color::red ? ":red" : ""));
+}
 void TestHud::RaceInfo(std::string_view info, float seconds, engine::Color c) {
   Add("raceinfo:" + std::string(info) + ":" + Text(seconds) +
                   (c == engine::Color::white ? "" : ":coloured"));

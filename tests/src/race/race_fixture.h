@@ -82,6 +82,8 @@ class TestHud : public engine::Behaviour, public game::RaceHud {
   void SetRewardText(std::string_view currency, std::string_view vehicleUnlock,
                      std::string_view trackUnlock) override;
   void ScreenFadeOut(float speed) override;
+  // "drift:+ 6,000:green", "drift:Drift Failed!:red".
+  void ShowDriftRaceInfo(std::string_view info, engine::Color c) override;
 
  private:
   void Add(std::string call);
