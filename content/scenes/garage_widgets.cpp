@@ -75,15 +75,6 @@ void DimWhenLocked(Button* button) {
   dim->label = ButtonLabel(button);
 }
 
-RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
-  auto* rt = c->GetComponent<RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->pivot = pivot;
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return rt;
-}
-
 GameObject* Group(Transform* parent, const std::string& name) {
   return UiFactory::CreatePanel(parent, name)->gameObject();
 }

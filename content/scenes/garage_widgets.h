@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/scenes/ui_layout.h"
 #include "engine/core/color.h"
 #include "engine/core/vector.h"
 #include "engine/render/text_anchor.h"
@@ -37,9 +38,7 @@ inline const engine::Color kBarBack{1.0f, 1.0f, 1.0f, 0.12f};
 // A canvas of the garage: 1920x1080 units, scaled so that the whole of them
 // is on screen whatever the window's shape.
 engine::Canvas* GarageCanvas(const std::string& name, int sortingOrder);
-// Anchors and pivot at one point of the parent, placed `at` from it.
-engine::RectTransform* Place(engine::Component* c, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size,
-                             engine::Vector2 pivot);
+using content::Place;
 // An empty element (a group that screens switch on and off), stretched over its parent.
 engine::GameObject* Group(engine::Transform* parent, const std::string& name);
 // A rounded card; pointers pass through it unless `blocks`.

@@ -45,14 +45,6 @@ Image* Stripe(Transform* parent, const std::string& name, Vector2 at, Vector2 si
 
 }  // namespace
 
-void Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
-  auto* rt = c->GetComponent<RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->pivot = pivot;
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-}
-
 Transform* MakeBackdrop(const std::string& canvasName) {
   // A race leaves its sky and fog set; the menus start from the defaults.
   RenderSettings::Reset();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "content/scenes/ui_layout.h"
 #include "engine/core/color.h"
 #include "engine/core/vector.h"
 
@@ -27,9 +28,7 @@ inline const engine::Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
 inline const engine::Color kCard{0.07f, 0.08f, 0.10f, 0.97f};
 inline const engine::Color kDim{0.80f, 0.82f, 0.86f, 1.0f};
 
-// Anchors and pivot at one point of the parent, placed `at` from it.
-void Place(engine::Component* c, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size,
-           engine::Vector2 pivot = {0.5f, 0.5f});
+using content::Place;
 
 // The camera and the canvas with the backdrop and the focus frame; returns
 // the canvas's transform.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/scenes/ui_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/transform.h"
@@ -34,16 +35,6 @@ const Color kDim{0.80f, 0.82f, 0.86f, 1.0f};
 const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
 const Color kSilver{0.78f, 0.80f, 0.84f, 1.0f};
 const Color kBronze{0.80f, 0.52f, 0.30f, 1.0f};
-
-// Anchors and pivot at one point of the parent, placed `at` from it.
-RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
-  auto* rt = c->GetComponent<RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->pivot = pivot;
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return rt;
-}
 
 GameObject* Group(Transform* parent, const std::string& name) {
   return UiFactory::CreatePanel(parent, name)->gameObject();

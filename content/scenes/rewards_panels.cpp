@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "content/scenes/ui_layout.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -88,15 +89,6 @@ class RewardsPanelsDirector final : public Behaviour {
     Focus(opener);
   }
 };
-
-RectTransform* Place(Component* c, Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot) {
-  auto* rt = c->GetComponent<RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->pivot = pivot;
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return rt;
-}
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
             Vector2 at, Vector2 box, Color colour = Color::white, bool bold = false) {

@@ -30,19 +30,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A script written in any order, run in the order of its times; each probe
 // carries a label its answer is found by.
@@ -128,19 +122,6 @@ class Journey {
   std::map<std::string, Json> answers_;
 };
 
-// How far the image is from one flat colour, 0 for a blank screen.
-double Spread(const engine::PixelBuffer& image) {
-  double mean[3] = {0, 0, 0};
-  const size_t n = size_t(image.width) * size_t(image.height);
-  for (size_t i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c) mean[c] += image.rgba[i * 4 + size_t(c)];
-  for (double& m : mean) m /= double(n);
-  double spread = 0;
-  for (size_t i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c) spread += std::fabs(image.rgba[i * 4 + size_t(c)] - mean[c]);
-  return spread / double(n * 3);
-}
-
 class GameJourneyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -177,8 +158,8 @@ class GameJourneyTest : public ::testing::Test {
                                 (dir / "data").string() + " --script " + (dir / "journey.jsonl").string() + " > " +
                                 (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
-    out = ReadFile(dir / "out.txt");
-    err = ReadFile(dir / "err.txt");
+    out = testsupport::ReadFile(dir / "out.txt");
+    err = testsupport::ReadFile(dir / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   void ExpectPictures(const fs::path& shots, const Journey& journey) {
@@ -187,7 +168,7 @@ class GameJourneyTest : public ::testing::Test {
       ASSERT_EQ(image.width, 1280) << name;
       ASSERT_EQ(image.height, 720) << name;
       // The loading screens are the plainest: a title, a bar and a tip.
-      EXPECT_GT(Spread(image), 2.0) << name << " is one flat colour";
+      EXPECT_GT(testsupport::Spread(image), 2.0) << name << " is one flat colour";
     }
   }
 

@@ -16,28 +16,13 @@
 #include <vector>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Mean distance per channel between two pictures of one size (0: the same).
-double Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b) {
-  if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 0;
-  double sum = 0;
-  for (size_t i = 0; i < a.rgba.size(); ++i)
-    sum += std::fabs(double(a.rgba[i]) - double(b.rgba[i]));
-  return sum / double(a.rgba.size());
-}
 
 TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKeys) {
   const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
@@ -91,9 +76,9 @@ TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKey
       (dir / "showroom.jsonl").string() + " > " + (dir / "out.txt").string() + " 2> " +
       (dir / "err.txt").string();
   const int status = std::system(command.c_str());
-  const std::string err = ReadFile(dir / "err.txt");
+  const std::string err = testsupport::ReadFile(dir / "err.txt");
   std::vector<Json> probes;
-  std::istringstream out(ReadFile(dir / "out.txt"));
+  std::istringstream out(testsupport::ReadFile(dir / "out.txt"));
   for (std::string line; std::getline(out, line);) {
     Json j = Json::parse(line, nullptr, false);
     if (j.is_object() && j.contains("probe")) probes.push_back(j);
@@ -122,9 +107,9 @@ TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKey
     ASSERT_EQ(image.height, 720) << name;
     cars.push_back(std::move(image));
   }
-  EXPECT_GT(Difference(cars[0], cars[1]), 1.0);
-  EXPECT_GT(Difference(cars[1], cars[2]), 1.0);
-  EXPECT_GT(Difference(cars[0], cars[2]), 1.0);
+  EXPECT_GT(testsupport::Difference(cars[0], cars[1]), 1.0);
+  EXPECT_GT(testsupport::Difference(cars[1], cars[2]), 1.0);
+  EXPECT_GT(testsupport::Difference(cars[0], cars[2]), 1.0);
 }
 
 }  // namespace

@@ -21,33 +21,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// How far the image is from one flat colour: the mean distance of its pixels
-// from the average, 0 for a blank screen.
-double Spread(const engine::PixelBuffer& image) {
-  double mean[3] = {0, 0, 0};
-  const size_t n = size_t(image.width) * size_t(image.height);
-  for (size_t i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c) mean[c] += image.rgba[i * 4 + size_t(c)];
-  for (double& m : mean) m /= double(n);
-  double spread = 0;
-  for (size_t i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c) spread += std::fabs(image.rgba[i * 4 + size_t(c)] - mean[c]);
-  return spread / double(n * 3);
-}
 
 class WindowedRunTest : public ::testing::Test {
  protected:
@@ -91,11 +71,11 @@ TEST_F(WindowedRunTest, AScriptsKeysDriveTheWindowedGame) {
   }
   const int code = RunGame("env DISPLAY=" + display.name(),
                            "--scene WidgetDemo --frames 30 --script " + (dir / "keys.jsonl").string());
-  const std::string err = ReadFile(dir / "err.txt");
+  const std::string err = testsupport::ReadFile(dir / "err.txt");
   ASSERT_EQ(code, 0) << err;
   EXPECT_EQ(err.find("scripted input backend is not in use"), std::string::npos) << err;
   std::vector<std::string> texts;
-  std::istringstream lines(ReadFile(dir / "out.txt"));
+  std::istringstream lines(testsupport::ReadFile(dir / "out.txt"));
   for (std::string line; std::getline(lines, line);) texts.push_back(Json::parse(line)["text"]);
   EXPECT_EQ(texts, (std::vector<std::string>{"Clicks: 0", "Clicks: 1"}));
   // A windowed run's frames keep to a cap, and the log says which.
@@ -104,7 +84,7 @@ TEST_F(WindowedRunTest, AScriptsKeysDriveTheWindowedGame) {
 
 TEST_F(WindowedRunTest, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
   const int code = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 30");
-  const std::string err = ReadFile(dir / "err.txt");
+  const std::string err = testsupport::ReadFile(dir / "err.txt");
   EXPECT_EQ(code, 1) << err;
   EXPECT_NE(err.find("gridrush: There is no display"), std::string::npos) << err;
   EXPECT_NE(err.find("(--headless runs without a window)"), std::string::npos) << err;
@@ -158,11 +138,11 @@ TEST_F(WindowedRunTest, AWholeRaceKeysDriveOffTheGridEscapePausesAndTheRaceEndsO
   }
   const int code = RunGame("env DISPLAY=" + display.name(),
                            "--scene HarbourOval --script " + (dir / "race.jsonl").string());
-  const std::string err = ReadFile(dir / "err.txt");
+  const std::string err = testsupport::ReadFile(dir / "err.txt");
   ASSERT_EQ(code, 0) << err;
 
   std::vector<Json> probes;
-  std::istringstream out(ReadFile(dir / "out.txt"));
+  std::istringstream out(testsupport::ReadFile(dir / "out.txt"));
   for (std::string line; std::getline(out, line);) {
     Json j = Json::parse(line, nullptr, false);
     if (j.is_object() && j.contains("probe")) probes.push_back(j);
@@ -204,7 +184,7 @@ TEST_F(WindowedRunTest, AWholeRaceKeysDriveOffTheGridEscapePausesAndTheRaceEndsO
     const engine::PixelBuffer image = engine::ScreenCapture::LoadPng(shots / name);
     ASSERT_EQ(image.width, 1280) << name;
     ASSERT_EQ(image.height, 720) << name;
-    EXPECT_GT(Spread(image), 10.0) << name << " is nearly one colour";
+    EXPECT_GT(testsupport::Spread(image), 10.0) << name << " is nearly one colour";
   }
 }
 
