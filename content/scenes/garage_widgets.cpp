@@ -75,10 +75,6 @@ void DimWhenLocked(Button* button) {
   dim->label = ButtonLabel(button);
 }
 
-GameObject* Group(Transform* parent, const std::string& name) {
-  return UiFactory::CreatePanel(parent, name)->gameObject();
-}
-
 Image* Card(Transform* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 at, Vector2 size,
             Vector2 pivot, bool blocks) {
   Image* image = UiFactory::CreateImage(parent, name, size, colour);

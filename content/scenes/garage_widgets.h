@@ -38,9 +38,11 @@ inline const engine::Color kBarBack{1.0f, 1.0f, 1.0f, 0.12f};
 // A canvas of the garage: 1920x1080 units, scaled so that the whole of them
 // is on screen whatever the window's shape.
 engine::Canvas* GarageCanvas(const std::string& name, int sortingOrder);
+
+// Placing and grouping widgets, as every screen does.
+using content::Group;
 using content::Place;
-// An empty element (a group that screens switch on and off), stretched over its parent.
-engine::GameObject* Group(engine::Transform* parent, const std::string& name);
+
 // A rounded card; pointers pass through it unless `blocks`.
 engine::Image* Card(engine::Transform* parent, const std::string& name, engine::Color colour, engine::Vector2 anchor,
                     engine::Vector2 at, engine::Vector2 size, engine::Vector2 pivot, bool blocks = false);

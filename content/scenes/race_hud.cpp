@@ -36,10 +36,6 @@ const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
 const Color kSilver{0.78f, 0.80f, 0.84f, 1.0f};
 const Color kBronze{0.80f, 0.52f, 0.30f, 1.0f};
 
-GameObject* Group(Transform* parent, const std::string& name) {
-  return UiFactory::CreatePanel(parent, name)->gameObject();
-}
-
 Image* Box(Transform* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 at, Vector2 size,
            Vector2 pivot) {
   Image* image = UiFactory::CreateImage(parent, name, size, colour);

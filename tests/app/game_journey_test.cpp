@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/game_run.h"
 #include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
@@ -122,25 +123,8 @@ class Journey {
   std::map<std::string, Json> answers_;
 };
 
-class GameJourneyTest : public ::testing::Test {
+class GameJourneyTest : public testsupport::GameRunTest {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
-    game = fs::path(bin ? bin : ".") / "app" / "gridrush";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
-    if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    char pattern[] = "/tmp/gridrush-journey-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  fs::path ShotFolder(const char* name) {
-    const fs::path shots = game.parent_path().parent_path() / "screenshots" / name;
-    fs::remove_all(shots);
-    fs::create_directories(shots);
-    return shots;
-  }
   // Plays the script on a fresh profile in a window of its own; returns the
   // exit status (the game's stdout and stderr are kept in `out` and `err`).
   int Play(Journey& journey) {
@@ -172,7 +156,6 @@ class GameJourneyTest : public ::testing::Test {
     }
   }
 
-  fs::path game, dir;
   std::string out, err;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/game_run.h"
 #include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
@@ -24,18 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKeys) {
-  const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
-  const fs::path game = fs::path(bin ? bin : ".") / "app" / "gridrush";
-  if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
-  if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+using ShowroomWindowedTest = testsupport::GameRunTest;
+
+TEST_F(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKeys) {
   testsupport::VirtualDisplay display("1280x720x24");
   ASSERT_TRUE(display.ok()) << display.error();
-  char pattern[] = "/tmp/gridrush-showroom-XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
-  const fs::path shots = game.parent_path().parent_path() / "screenshots" / "showroom";
-  fs::remove_all(shots);
-  fs::create_directories(shots);
+  const fs::path shots = ShotFolder("showroom");
   const auto shot = [&](const char* name) { return (shots / name).string(); };
   const std::vector<std::string> lines = {
       R"({"at": 1.0, "probe": "text", "object": "CarName"})",
@@ -83,7 +78,6 @@ TEST(ShowroomWindowedTest, TheCarsShowInTurnAndTheDailyRewardIsClaimedWithTheKey
     Json j = Json::parse(line, nullptr, false);
     if (j.is_object() && j.contains("probe")) probes.push_back(j);
   }
-  fs::remove_all(dir);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
   ASSERT_EQ(probes.size(), 9u) << err;
 

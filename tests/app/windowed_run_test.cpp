@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/game_run.h"
 #include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
@@ -29,18 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class WindowedRunTest : public ::testing::Test {
+class WindowedRunTest : public testsupport::GameRunTest {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
-    game = fs::path(bin ? bin : ".") / "app" / "gridrush";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
-    char pattern[] = "/tmp/gridrush-windowed-run-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
+  // One of its runs checks what the game does without a display.
+  WindowedRunTest() : GameRunTest(false) {}
   // Runs the game with `prefix` before it; returns its exit status.
   int RunGame(const std::string& prefix, const std::string& args) {
     // The leak checker stays out of the game's run: Mesa and D-Bus keep a
@@ -52,7 +45,6 @@ class WindowedRunTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  fs::path game, dir;
 };
 
 TEST_F(WindowedRunTest, AScriptsKeysDriveTheWindowedGame) {
@@ -95,9 +87,7 @@ TEST_F(WindowedRunTest, AWholeRaceKeysDriveOffTheGridEscapePausesAndTheRaceEndsO
   testsupport::VirtualDisplay display("1280x720x24");
   ASSERT_TRUE(display.ok()) << display.error();
   // The screenshots stay in the build folder, to be looked at.
-  const fs::path shots = game.parent_path().parent_path() / "screenshots" / "windowed-race";
-  fs::remove_all(shots);
-  fs::create_directories(shots);
+  const fs::path shots = ShotFolder("windowed-race");
   const auto shot = [&](const char* name) { return (shots / name).string(); };
   // Times are the game's own (unscaled) seconds: the countdown's "3" shows 3 s
   // after the scene opens and the race starts at 6 s.

@@ -25,6 +25,7 @@
 #include "src/cameras/minimap_camera.h"
 #include "src/cameras/player_camera.h"
 #include "src/race/statistics.h"
+#include "tests/content/race_scene_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -32,16 +33,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class RaceCamerasTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    content::RegisterAll();
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override { runtime.RemoveSystem(&physics); }
-  engine::PhysicsWorld physics;
-};
+using RaceCamerasTest = testsupport::RaceSceneFixture;
 
 TEST_F(RaceCamerasTest, EveryRaceSceneHasTheFourCamerasUnderOneManager) {
   for (const content::TrackDefinition& track : content::Tracks()) {

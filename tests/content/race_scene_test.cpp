@@ -24,22 +24,14 @@
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
 #include "src/vehicles/vehicle_controller.h"
+#include "tests/content/race_scene_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 
-class RaceSceneTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    content::RegisterAll();
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override { runtime.RemoveSystem(&physics); }
-  engine::PhysicsWorld physics;
-};
+using RaceSceneTest = testsupport::RaceSceneFixture;
 
 TEST_F(RaceSceneTest, EveryTrackHasARaceSceneWiredToIt) {
   for (const content::TrackDefinition& track : content::Tracks()) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/screen_capture.h"
+#include "tests/support/game_run.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -39,21 +40,7 @@ int Count(const engine::PixelBuffer& image, int x0, int y0, int x1, int y1, F ma
   return n;
 }
 
-class WindowedDemoTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* bin = std::getenv("GRIDRUSH_TEST_BIN_DIR");
-    game = fs::path(bin ? bin : ".") / "app" / "gridrush";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game is not built at " << game;
-    if (!testsupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    char pattern[] = "/tmp/gridrush-windowed-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  fs::path game, dir;
-};
+using WindowedDemoTest = testsupport::GameRunTest;
 
 TEST_F(WindowedDemoTest, DrawsTheDemoAndAClickChangesTheCounter) {
   {
