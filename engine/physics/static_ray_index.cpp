@@ -59,15 +59,6 @@ size_t StaticRayIndex::triangleCount() const {
   return n;
 }
 
-size_t StaticRayIndex::memoryBytes() const {
-  size_t bytes = triangles_.capacity() * sizeof(Triangle) + cellStart_.capacity() * sizeof(std::uint32_t) +
-                 cellTriangles_.capacity() * sizeof(std::uint32_t) + cellPlanes_.capacity() * sizeof(Plane) +
-                 (cellLow_.capacity() + cellHigh_.capacity()) * sizeof(float) +
-                 visited_.capacity() * sizeof(std::uint32_t);
-  for (const Heightfield& h : heightfields_) bytes += h.points.capacity() * sizeof(Vector3);
-  return bytes;
-}
-
 void StaticRayIndex::Build() {
   cellStart_.clear();
   cellTriangles_.clear();

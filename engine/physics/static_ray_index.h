@@ -70,8 +70,6 @@ class StaticRayIndex {
   bool AnyNear(int source, const Vector3& lo, const Vector3& hi) const;
   // Triangles held, the heightfields' included.
   size_t triangleCount() const;
-  // Bytes held by the index (what a track's static world costs in rays).
-  size_t memoryBytes() const;
 
   // Visits every triangle the segment crosses, nearest cells first, skipping
   // sources for which `allow(source)` is false and crossings at or beyond the
