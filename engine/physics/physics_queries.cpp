@@ -128,6 +128,20 @@ void AddTriangles(StaticRayIndex& index, int source, const ColliderImpl& ci) {
     const float h = ci.heightData[size_t(z) * size_t(res) + size_t(x)] - middle;
     return FromBt(pose * btVector3((float(x) - half) * scale.x(), h * scale.y(), (float(z) - half) * scale.z()));
   };
+  // Level and square to the world's axes (as every track's terrain is): kept
+  // as its grid of points. Turned or mirrored: as loose triangles.
+  const btMatrix3x3& basis = pose.getBasis();
+  const bool level = basis.getRow(0) == btVector3(1, 0, 0) && basis.getRow(1) == btVector3(0, 1, 0) &&
+                     basis.getRow(2) == btVector3(0, 0, 1);
+  if (level && scale.x() > 0.0f && scale.z() > 0.0f) {
+    std::vector<Vector3> points;
+    points.reserve(ci.heightData.size());
+    for (int z = 0; z < res; ++z)
+      for (int x = 0; x < res; ++x) points.push_back(vertex(x, z));
+    const Vector3 first = points.front();
+    index.AddHeightfield(source, res, std::move(points), first.x, first.z, scale.x(), scale.z());
+    return;
+  }
   for (int z = 0; z + 1 < res; ++z)
     for (int x = 0; x + 1 < res; ++x) {
       const int square = 2 * (z * (res - 1) + x);

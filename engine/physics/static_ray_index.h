@@ -4,6 +4,10 @@
 // a few very large meshes; a general broadphase and per-mesh trees spend most
 // of their time finding that nothing but a handful of triangles is near.
 //
+// A terrain's heightfield is kept as its grid of points rather than as loose
+// triangles: its squares under a ray are found by arithmetic, which keeps a
+// large terrain (a few hundred thousand triangles) to a megabyte or two.
+//
 // Hits are reported as the engine's ray test reports them: both faces count,
 // the normal faces the ray's origin, and `fraction` runs from 0 at `from` to 1
 // at `to`. The index is not safe to query from two threads at once.
@@ -48,15 +52,24 @@ class StaticRayIndex {
   // A world-space triangle of `source` (the caller's numbering, 0..65535);
   // `triangle` is passed back with its hits.
   void Add(int source, int triangle, const Vector3& a, const Vector3& b, const Vector3& c);
+  // A heightfield of `source`: `res` x `res` world-space points, row by row
+  // (point (x, z) at [z * res + x]), lying over a regular grid whose column x
+  // sits at `x0` + x * `stepX` and row z at `z0` + z * `stepZ` (both steps
+  // above 0). Square (x, z) is split into triangle 2s = (x, z), (x, z + 1),
+  // (x + 1, z) and triangle 2s + 1 = (x + 1, z), (x, z + 1), (x + 1, z + 1),
+  // where s = z * (res - 1) + x, and those are the numbers passed back.
+  void AddHeightfield(int source, int res, std::vector<Vector3> points, float x0, float z0, float stepX,
+                      float stepZ);
   // Sorts what was added into cells; queries see nothing before this.
   void Build();
 
-  bool empty() const { return triangles_.empty(); }
+  bool empty() const { return triangles_.empty() && heightfields_.empty(); }
 
   // Whether any triangle of `source` has bounds that meet the box [lo, hi]:
   // false means nothing of that source can touch what the box holds.
   bool AnyNear(int source, const Vector3& lo, const Vector3& hi) const;
-  size_t triangleCount() const { return triangles_.size(); }
+  // Triangles held, the heightfields' included.
+  size_t triangleCount() const;
 
   // Visits every triangle the segment crosses, nearest cells first, skipping
   // sources for which `allow(source)` is false and crossings at or beyond the
@@ -69,11 +82,25 @@ class StaticRayIndex {
  private:
   struct Triangle {
     Vector3 a, b, c;
-    Vector3 n;            // (b - a) x (c - a), not normalised
-    float d;              // n . a
     std::uint16_t source;
     int index;
   };
+
+  struct Heightfield {
+    std::uint16_t source = 0;
+    int res = 0;
+    std::vector<Vector3> points;
+    float x0 = 0, z0 = 0, stepX = 1, stepZ = 1;
+    std::uint32_t firstStamp = 0;  // its triangles' place in visited_
+    float low = 0, high = 0;       // height range of its points
+  };
+
+  // Tests the triangle a, b, c (plane n . p = d) against the segment; calls
+  // `report` and returns the new limit when it is crossed.
+  template <typename Report>
+  static float Cross(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& n, float d,
+                     const Vector3& from, const Vector3& to, float limit, int source, int index,
+                     Report&& report);
 
   // The cells the segment crosses within [0, limit], nearest first: calls
   // `cell(c, tEnter, tExit, only)` for each until it returns false; `only` is
@@ -84,14 +111,13 @@ class StaticRayIndex {
   // A triangle's plane, stored again with each cell that holds it, so that a
   // cell's planes are read in one sweep.
   struct Plane {
-    Vector3 n;
-    float d;
+    Vector3 n;                 // (b - a) x (c - a), not normalised
+    float d;                   // n . a
     float low, high;           // the triangle's height range
-    float left, right;         // its x range
-    float back, front;         // its z range
   };
 
   std::vector<Triangle> triangles_;
+  std::vector<Heightfield> heightfields_;
   std::vector<std::uint32_t> cellStart_;  // cell i's triangles: [start[i], start[i + 1])
   std::vector<std::uint32_t> cellTriangles_;
   std::vector<Plane> cellPlanes_;         // beside cellTriangles_
@@ -106,7 +132,7 @@ class StaticRayIndex {
 
 template <typename Cell>
 void StaticRayIndex::WalkCells(const Vector3& from, const Vector3& to, float limit, Cell&& cell) const {
-  if (!built_ || triangles_.empty()) return;
+  if (!built_ || empty()) return;
   const Vector3 delta = to - from;
   // Clip the segment to the grid's box (x, z) and to the triangles' heights.
   float t0 = 0.0f, t1 = limit;
@@ -146,10 +172,31 @@ void StaticRayIndex::WalkCells(const Vector3& from, const Vector3& to, float lim
   }
 }
 
+template <typename Report>
+float StaticRayIndex::Cross(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& n, float d,
+                            const Vector3& from, const Vector3& to, float limit, int source, int index,
+                            Report&& report) {
+  // Which side of the plane each end lies on; a crossing has one on each.
+  const float da = Vector3::Dot(n, from) - d;
+  const float db = Vector3::Dot(n, to) - d;
+  if (da * db >= 0.0f) return limit;
+  const float fraction = da / (da - db);
+  if (!(fraction < limit)) return limit;
+  const Vector3 point = from + (to - from) * fraction;
+  const float tolerance = n.sqrMagnitude() * -0.0001f;
+  const Vector3 pa = a - point, pb = b - point, pc = c - point;
+  if (Vector3::Dot(Vector3::Cross(pa, pb), n) < tolerance) return limit;
+  if (Vector3::Dot(Vector3::Cross(pb, pc), n) < tolerance) return limit;
+  if (Vector3::Dot(Vector3::Cross(pc, pa), n) < tolerance) return limit;
+  Vector3 normal = n.normalized();
+  if (da <= 0.0f) normal = -normal;
+  return report(fraction, normal, source, index);
+}
+
 template <typename Allow, typename Report>
 void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, Allow&& allow,
                           Report&& report) const {
-  if (!built_ || triangles_.empty() || !(limit > 0.0f)) return;
+  if (!built_ || empty() || !(limit > 0.0f)) return;
   if (++query_ == 0) {  // the stamps wrapped: start them again
     std::fill(visited_.begin(), visited_.end(), 0u);
     query_ = 1;
@@ -171,31 +218,55 @@ void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, A
     for (std::uint32_t i = cellStart_[size_t(c)]; i < end; ++i) {
       const Plane& plane = cellPlanes_[i];
       if (plane.high < rayLow || plane.low > rayHigh) continue;
-      if (plane.right < rayLeft || plane.left > rayRight || plane.front < rayBack || plane.back > rayFront)
-        continue;
-      // Which side of the plane each end lies on; a crossing has one on each.
+      // Cheap first: which side of the plane each end lies on.
       const float da = Vector3::Dot(plane.n, from) - plane.d;
       const float db = Vector3::Dot(plane.n, to) - plane.d;
-      if (da * db >= 0.0f) continue;
-      const float fraction = da / (da - db);
-      if (!(fraction < limit)) continue;
-      // A triangle in several cells is tested once per ray.
+      if (da * db >= 0.0f || !(da / (da - db) < limit)) continue;
       const std::uint32_t k = cellTriangles_[i];
+      const Triangle& t = triangles_[k];
+      if (std::max({t.a.x, t.b.x, t.c.x}) < rayLeft || std::min({t.a.x, t.b.x, t.c.x}) > rayRight ||
+          std::max({t.a.z, t.b.z, t.c.z}) < rayBack || std::min({t.a.z, t.b.z, t.c.z}) > rayFront)
+        continue;
+      // A triangle in several cells is tested once per ray.
       if (!only) {
         if (visited_[k] == query_) continue;
         visited_[k] = query_;
       }
-      const Triangle& t = triangles_[k];
       if (!allow(int(t.source))) continue;
-      const Vector3 point = from + delta * fraction;
-      const float tolerance = t.n.sqrMagnitude() * -0.0001f;
-      const Vector3 pa = t.a - point, pb = t.b - point, pc = t.c - point;
-      if (Vector3::Dot(Vector3::Cross(pa, pb), t.n) < tolerance) continue;
-      if (Vector3::Dot(Vector3::Cross(pb, pc), t.n) < tolerance) continue;
-      if (Vector3::Dot(Vector3::Cross(pc, pa), t.n) < tolerance) continue;
-      Vector3 normal = t.n.normalized();
-      if (da <= 0.0f) normal = -normal;
-      limit = report(fraction, normal, int(t.source), t.index);
+      limit = Cross(t.a, t.b, t.c, plane.n, plane.d, from, to, limit, int(t.source), t.index, report);
+    }
+    if (!heightfields_.empty()) {
+      for (const Heightfield& h : heightfields_) {
+        if (h.high < rayLow || h.low > rayHigh || !allow(int(h.source))) continue;
+        const int last = h.res - 2;
+        const int x0 = std::max(int(std::floor((rayLeft - h.x0) / h.stepX)), 0);
+        const int x1 = std::min(int(std::floor((rayRight - h.x0) / h.stepX)), last);
+        const int z0 = std::max(int(std::floor((rayBack - h.z0) / h.stepZ)), 0);
+        const int z1 = std::min(int(std::floor((rayFront - h.z0) / h.stepZ)), last);
+        for (int z = z0; z <= z1; ++z)
+          for (int x = x0; x <= x1; ++x) {
+            const Vector3& p00 = h.points[size_t(z) * size_t(h.res) + size_t(x)];
+            const Vector3& p10 = h.points[size_t(z) * size_t(h.res) + size_t(x + 1)];
+            const Vector3& p01 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x)];
+            const Vector3& p11 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x + 1)];
+            // Both of a square's triangles span the whole square.
+            if (p10.x < rayLeft || p00.x > rayRight || p01.z < rayBack || p00.z > rayFront) continue;
+            const int square = z * (h.res - 1) + x;
+            const std::uint32_t stamp = h.firstStamp + std::uint32_t(square);
+            if (!only) {
+              if (visited_[stamp] == query_) continue;
+              visited_[stamp] = query_;
+            }
+            Vector3 n = Vector3::Cross(p01 - p00, p10 - p00);
+            if (n.sqrMagnitude() > 0.0f)
+              limit = Cross(p00, p01, p10, n, Vector3::Dot(n, p00), from, to, limit, int(h.source), 2 * square,
+                            report);
+            n = Vector3::Cross(p01 - p10, p11 - p10);
+            if (n.sqrMagnitude() > 0.0f)
+              limit = Cross(p10, p01, p11, n, Vector3::Dot(n, p10), from, to, limit, int(h.source),
+                            2 * square + 1, report);
+          }
+      }
     }
     // Later cells only hold crossings beyond this one's exit.
     return limit > exit;

@@ -66,6 +66,9 @@ Font::Font() : impl_(std::make_unique<Impl>()) {
     if (!impl_->bold[i]) impl_->bold[i] = impl_->regular[i];
   }
   a.Build();
+  // The glyphs are baked: the font files (about 4 MB read six times over)
+  // are not needed again.
+  a.ClearInputData();
   // One byte a texel: the glyphs are coverage only, and the texture reads it
   // back as white with that alpha (four times smaller than colour texels).
   a.GetTexDataAsAlpha8(&impl_->pixels, &impl_->width, &impl_->height);

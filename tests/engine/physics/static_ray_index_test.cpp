@@ -27,10 +27,12 @@ using engine::RaycastHit;
 using engine::Vector3;
 
 class StaticRayIndexTest : public testsupport::PhysicsTest {
- protected:
+ public:
   // A bumpy road surface, a wall, a terrain under both, a parked car-sized
   // body and a static box: the kinds of thing a track is made of.
-  void BuildTrack() {
+  // `groundYaw` turns the terrain about the vertical, so that it is indexed
+  // as loose triangles rather than as its grid of points.
+  void BuildTrack(float groundYaw = 0.0f) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> bump(-0.3f, 0.3f);
     auto road = std::make_shared<engine::CollisionMesh>();
@@ -62,7 +64,7 @@ class StaticRayIndexTest : public testsupport::PhysicsTest {
     for (int i = 0; i < 33 * 33; ++i) heights.push_back(hill(rng));
     data->SetHeights(33, heights);
     GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({-60, -4, -60});
+    ground->transform()->SetPositionAndRotation({-60, -4, -60}, Quaternion::Euler(0, groundYaw, 0));
     ground->AddComponent<engine::Terrain>()->terrainData = data;
     ground->AddComponent<engine::TerrainCollider>()->terrainData = data;
 
@@ -164,14 +166,14 @@ std::vector<float> Surfaces(const std::vector<RaycastHit>& hits) {
   return out;
 }
 
-TEST_F(StaticRayIndexTest, AnswersAsTheBroadphaseDoesForEveryKindOfRay) {
-  BuildTrack();
-  const std::vector<Ray> rays = Rays(3000);
-  const std::vector<Answer> plain = Cast(rays, false);
-  const std::vector<Answer> indexed = Cast(rays, true);
+// Expects the same answers from the index as from the broadphase.
+void ExpectAnswersAsTheBroadphase(const std::vector<StaticRayIndexTest::Answer>& plain,
+                                  const std::vector<StaticRayIndexTest::Answer>& indexed) {
+  using Answer = StaticRayIndexTest::Answer;
+  const size_t count = plain.size();
   int hits = 0, several = 0;
   std::set<std::string> met;
-  for (size_t i = 0; i < rays.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const Answer &p = plain[i], &q = indexed[i];
     ASSERT_EQ(p.found, q.found) << "ray " << i;
     if (p.found) ExpectSameHit(p.hit, q.hit, int(i));
@@ -186,6 +188,19 @@ TEST_F(StaticRayIndexTest, AnswersAsTheBroadphaseDoesForEveryKindOfRay) {
   // The rays really met the track, often more than one part of it.
   EXPECT_GT(hits, 1000);
   EXPECT_GT(several, 300);
+}
+
+TEST_F(StaticRayIndexTest, AnswersAsTheBroadphaseDoesForEveryKindOfRay) {
+  BuildTrack();
+  const std::vector<Ray> rays = Rays(3000);
+  ExpectAnswersAsTheBroadphase(Cast(rays, false), Cast(rays, true));
+}
+
+// Terrain turned off the world's axes is indexed as triangles, not as a grid.
+TEST_F(StaticRayIndexTest, AnswersAsTheBroadphaseDoesOverTurnedTerrain) {
+  BuildTrack(10.0f);
+  const std::vector<Ray> rays = Rays(3000);
+  ExpectAnswersAsTheBroadphase(Cast(rays, false), Cast(rays, true));
 }
 
 TEST_F(StaticRayIndexTest, MasksAndTheIgnoredBodyAreHonoured) {
