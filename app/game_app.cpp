@@ -188,6 +188,9 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   engine::WindowSettings windowSettings;
   windowSettings.fullscreen = o.fullscreen;
   windowSettings.vsync = engine::ParseVSyncMode(o.vsync).value_or(engine::VSyncMode::On);
+  windowSettings.gl = o.gl == "es"        ? engine::GlProfile::Es
+                      : o.gl == "desktop" ? engine::GlProfile::Desktop
+                                          : engine::GlProfile::Auto;
   Presentation presentation;
   std::string openError;
   const bool opened = presentation.Open(
@@ -250,9 +253,12 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Log::Info(pacer.maxFps() > 0 ? "Frames are limited to " + std::to_string(pacer.maxFps()) + " a second"
                                          : std::string("Frames are not limited"));
   auto lastFrame = Clock::now();
+  // A run that saves a picture of frame N steps a fixed time a frame, as a
+  // headless run does, so that the picture is the same from run to run.
+  const bool fixedSteps = o.headless || (o.frames && !o.screenshot.empty());
   while (!runtime.quitRequested()) {
     double frameSeconds = kHeadlessFrameSeconds;
-    if (!o.headless) {
+    if (!fixedSteps) {
       const auto start = pacer.FrameStart(Clock::now());
       if (start > Clock::now()) std::this_thread::sleep_until(start);
       const auto now = Clock::now();

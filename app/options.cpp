@@ -116,6 +116,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--vsync is off, on or adaptive, not '" + o.vsync + "'";
         return r;
       }
+    } else if (name == "--gl") {
+      if (!takeValue(o.gl)) return r;
+      if (o.gl != "auto" && o.gl != "es" && o.gl != "desktop") {
+        r.error = "--gl is auto, es or desktop, not '" + o.gl + "'";
+        return r;
+      }
     } else if (name == "--max-fps") {
       std::string v;
       int fps = 0;
@@ -204,9 +210,11 @@ void PrintUsage(std::ostream& out) {
          "  --fullscreen       start in desktop fullscreen (Alt+Enter switches)\n"
          "  --windowed         start in a window (the default)\n"
          "  --vsync MODE       off, on (default) or adaptive\n"
+         "  --gl PROFILE       auto (default: OpenGL ES 3.0, else desktop GL 3.3), es or desktop\n"
          "  --max-fps N        show at most N frames a second, 0 for no limit (default: the\n"
          "                     stored \"MaxFps\", else the display's refresh rate)\n"
-         "  --screenshot FILE  save the last frame of a --frames run as a PNG\n"
+         "  --screenshot FILE  save the last frame of a --frames run as a PNG (such a run\n"
+         "                     steps 1/60 s a frame, so the picture repeats)\n"
          "                     (F12 saves one while playing)\n";
 }
 

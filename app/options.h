@@ -23,6 +23,9 @@ struct Options {
   bool fullscreen = false;           // desktop fullscreen (--fullscreen; --windowed turns it off)
   bool displayGiven = false;         // --fullscreen or --windowed given (wins over the stored choice)
   std::string vsync = "on";          // "off", "on" or "adaptive"
+  // "auto": OpenGL ES 3.0 when the driver offers it, else desktop GL 3.3;
+  // "es" or "desktop": that one only (to compare the two).
+  std::string gl = "auto";
   bool vsyncGiven = false;           // --vsync given (wins over the stored choice)
   // Most frames a second a window shows; 0 = no limit. Unset: the stored
   // "MaxFps", else the display's refresh rate.

@@ -219,7 +219,10 @@ bool Scenario::Load(std::istream& in, std::string& error) {
   return true;
 }
 
+void Scenario::WatchEveryFrame(std::function<void()> watch) { watches_.push_back(std::move(watch)); }
+
 void Scenario::BeginFrame() {
+  for (const auto& watch : watches_) watch();
   const double now = engine::Time::unscaledTime();
   const long frame = engine::Time::frameCount();
   // Every due step runs, in the file's order; a step may be timed by seconds

@@ -48,6 +48,9 @@ class Scenario final : public engine::System {
 
   // Runs the steps that are due, before the frame's input is read.
   void BeginFrame() override;
+  // `watch` runs at the start of every frame, before the steps (probes that
+  // follow something from frame to frame).
+  void WatchEveryFrame(std::function<void()> watch);
 
   // Every step has run.
   bool finished() const { return next_ >= steps_.size(); }
@@ -68,6 +71,7 @@ class Scenario final : public engine::System {
   std::map<std::string, Action> actions_;
   std::map<std::string, Probe> probes_;
   std::vector<Step> steps_;
+  std::vector<std::function<void()>> watches_;
   size_t next_ = 0;  // steps run so far
   int logSink_ = 0;
   struct LogBuffer;

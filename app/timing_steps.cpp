@@ -2,6 +2,7 @@
 // benchmark can tell when the first frame was up and how fast frames came.
 #include "app/timing_steps.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -32,8 +33,10 @@ void RegisterTimingSteps(Scenario& s) {
   struct Last {
     long frame = -1;
     double seconds = 0.0;
+    float longestFrame = 0.0f;  // s, since the previous probe
   };
   auto last = std::make_shared<Last>();
+  s.WatchEveryFrame([last] { last->longestFrame = std::max(last->longestFrame, engine::Time::unscaledDeltaTime()); });
   s.RegisterProbe("frames", {nullptr, [last](const Scenario::Json&) {
                                const long frame = long(engine::Time::frameCount());
                                const double seconds =
@@ -47,9 +50,12 @@ void RegisterTimingSteps(Scenario& s) {
                                  out["drawCalls"] = render->stats().drawCalls;
                                  out["triangles"] = render->stats().triangles;
                                }
-                               // Frames a second since the previous probe of this kind.
+                               // Frames a second, and the longest frame, since the
+                               // previous probe of this kind.
                                if (last->frame >= 0 && seconds > last->seconds)
                                  out["fps"] = double(frame - last->frame) / (seconds - last->seconds);
+                               out["longestFrameMs"] = double(last->longestFrame) * 1000.0;
+                               last->longestFrame = 0.0f;
                                last->frame = frame;
                                last->seconds = seconds;
                                return out;

@@ -4,11 +4,19 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
 
 namespace engine {
+
+namespace {
+std::atomic<long> liveClips{0};
+}  // namespace
+
+AudioClip::AudioClip() { ++liveClips; }
+long AudioClip::liveCount() { return liveClips.load(); }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples, int frequency) {
   std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -21,6 +29,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector
 }
 
 AudioClip::~AudioClip() {
+  --liveClips;
   if (buffer_ && generation_ == AudioSystem::generation()) alDeleteBuffers(1, &buffer_);
 }
 

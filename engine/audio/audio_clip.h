@@ -30,8 +30,11 @@ class AudioClip {
   // The sound device's buffer, for the audio system (0 without a device).
   unsigned NativeBuffer() const;
 
+  // Clips alive in the process right now.
+  static long liveCount();
+
  private:
-  AudioClip() = default;
+  AudioClip();
   std::string name_;
   int frequency_ = 44100;
   std::vector<std::int16_t> data_;

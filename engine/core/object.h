@@ -44,6 +44,10 @@ class Object {
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
+  // Objects (game objects, components, ...) alive in the process right now:
+  // a count that keeps growing from one scene to the next is a leak.
+  static long liveCount();
+
  protected:
   Object();
   // A copy is a new object: new id, new life token.

@@ -2,6 +2,10 @@
 // (routines and timed calls are in runtime_schedule.cpp). See runtime.h for the order of a frame.
 #include "engine/core/runtime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <exception>
@@ -480,11 +484,25 @@ void Runtime::RunSceneLoad() {
   ActivateScene(std::move(scene));
 }
 
+namespace {
+
+// The scene just left gave its memory back to the allocator, which keeps it
+// for the process; handing the free pages to the system keeps a long session
+// from holding on to the peak of its heaviest scene for good.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void Runtime::ActivateScene(std::unique_ptr<Scene> scene) {
   for (System* s : std::vector<System*>(systems_)) s->SceneUnloading(*active_);
   RunDestroys(true);
   DestroyScene(active_);
   CompactBehaviours();
+  ReturnFreeMemory();
   active_ = std::move(scene);
   clock_.levelLoadTime = clock_.time;
   active_->live_ = true;

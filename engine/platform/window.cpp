@@ -188,6 +188,9 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowSettings& settings, std::s
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   for (const Attempt& a : attempts) {
+    if ((settings.gl == GlProfile::Es && a.profile != SDL_GL_CONTEXT_PROFILE_ES) ||
+        (settings.gl == GlProfile::Desktop && a.profile == SDL_GL_CONTEXT_PROFILE_ES))
+      continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -206,7 +209,10 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowSettings& settings, std::s
     SDL_DestroyWindow(window);
     window = nullptr;
   }
-  if (!context) return fail("No OpenGL ES 3.0 or OpenGL 3.3 context is available");
+  if (!context)
+    return fail(settings.gl == GlProfile::Es        ? "No OpenGL ES 3.0 context is available"
+                : settings.gl == GlProfile::Desktop ? "No OpenGL 3.3 context is available"
+                                                    : "No OpenGL ES 3.0 or OpenGL 3.3 context is available");
 
   std::unique_ptr<Window> w(new Window());
   w->sdl_ = std::make_unique<Sdl>();

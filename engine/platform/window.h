@@ -32,6 +32,10 @@ std::string_view VSyncModeName(VSyncMode mode);
 // The mode with that name (as above); nullopt otherwise.
 std::optional<VSyncMode> ParseVSyncMode(std::string_view name);
 
+// Which GL a window asks for: ES 3.0 first and desktop 3.3 when ES is not
+// offered, or only one of them.
+enum class GlProfile { Auto, Es, Desktop };
+
 struct WindowSettings {
   std::string title = "Grid Rush";
   // Drawable size at start (pixels); a fullscreen window takes the desktop's.
@@ -42,6 +46,7 @@ struct WindowSettings {
   bool resizable = true;
   // False keeps the window off screen (tests that only need a GL context).
   bool visible = true;
+  GlProfile gl = GlProfile::Auto;
 };
 
 // A second GL context sharing the window's GL objects (buffers, textures,

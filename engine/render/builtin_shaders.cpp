@@ -394,4 +394,72 @@ void RegisterBuiltinShaders() {
   Shader::Register(sky);
 }
 
+namespace {
+
+// The interface: textured, coloured triangles in window pixels.
+const char* kInterfaceVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_proj * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* kInterfaceFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+void main() { fragColor = v_color * texture(u_texture, v_uv); }
+)";
+
+// One triangle over the whole window; each pixel copies its texel.
+const char* kCopyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_frame;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+}  // namespace
+
+const ProgramSource& InterfaceProgram() {
+  static const ProgramSource program{"Interface", kInterfaceVertex, kInterfaceFragment};
+  return program;
+}
+
+const ProgramSource& PresentCopyProgram() {
+  static const ProgramSource program{"Present copy", kCopyVertex, kCopyFragment};
+  return program;
+}
+
+std::vector<ProgramSource> AllProgramSources() {
+  std::vector<ProgramSource> all;
+  for (const Shader* shader : Shader::All())
+    for (bool textured : {false, true})
+      for (bool instanced : {false, true}) {
+        const ShaderDesc& d = shader->desc();
+        all.push_back({d.name + (textured ? ", textured" : "") + (instanced ? ", instanced" : ""),
+                       ShaderPrelude(true, textured, instanced) + d.vertexSource,
+                       ShaderPrelude(false, textured, instanced) + d.fragmentSource});
+      }
+  all.push_back(InterfaceProgram());
+  all.push_back(PresentCopyProgram());
+  return all;
+}
+
 }  // namespace engine::detail

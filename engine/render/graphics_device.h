@@ -212,6 +212,21 @@ inline constexpr GLuint kInstanceNormalLocation = 8;
 // Registers the engine's own shaders (once).
 void RegisterBuiltinShaders();
 
+// A program's complete texts, as LinkProgram takes them.
+struct ProgramSource {
+  std::string name;
+  std::string vertex;
+  std::string fragment;
+};
+// The programs linked straight from their texts rather than through a
+// Shader: the interface's, and the present thread's copy to the window.
+const ProgramSource& InterfaceProgram();
+const ProgramSource& PresentCopyProgram();
+// Every program the game can link: each registered shader in each of its
+// builds (with and without the main texture, plain and instanced) and the
+// two above. All of them must compile as GLSL ES 3.00, the phone's GL.
+std::vector<ProgramSource> AllProgramSources();
+
 // Compiles and links a program from complete sources; 0 (with the reason
 // logged under `name`) when either stage does not compile or they do not link.
 GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, const std::string& name);

@@ -11,19 +11,6 @@
 namespace engine::detail {
 namespace {
 
-// One triangle over the whole window; each pixel copies its texel.
-const char* kCopyVertex = R"(#version 300 es
-void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-const char* kCopyFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_frame;
-out vec4 fragColor;
-void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
-)";
 
 // The two targets take turns and only their colour goes to the window, so
 // one depth buffer serves both: GL runs a context's draws in order, and
@@ -128,7 +115,8 @@ void PresentThread::Flush() {
 
 void PresentThread::Run() {
   const bool ok = context_->MakeCurrent();
-  const GLuint program = ok ? LinkProgram(kCopyVertex, kCopyFragment, "Present copy") : 0;
+  const ProgramSource& copy = PresentCopyProgram();
+  const GLuint program = ok ? LinkProgram(copy.vertex, copy.fragment, copy.name) : 0;
   {
     std::lock_guard lock(mutex_);
     started_ = program != 0;

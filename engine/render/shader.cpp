@@ -52,6 +52,13 @@ void Shader::Register(ShaderDesc desc) {
 
 void Shader::RegisterBuiltins() { detail::RegisterBuiltinShaders(); }
 
+std::vector<const Shader*> Shader::All() {
+  detail::RegisterBuiltinShaders();
+  std::vector<const Shader*> all;
+  for (const auto& [name, shader] : ShaderRegistry::Map()) all.push_back(shader.get());
+  return all;
+}
+
 bool Shader::HasProperty(std::string_view property) const { return FindProperty(property) != nullptr; }
 
 const ShaderProperty* Shader::FindProperty(std::string_view property) const {

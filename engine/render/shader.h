@@ -88,6 +88,8 @@ class Shader {
   // on first use. Call it on the main thread before objects are built on
   // another one (the registry is not guarded).
   static void RegisterBuiltins();
+  // Every registered shader (the builtins included), by name.
+  static std::vector<const Shader*> All();
 
   const std::string& name() const { return desc_.name; }
   const ShaderDesc& desc() const { return desc_; }

@@ -2,6 +2,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -40,6 +41,14 @@ std::vector<PoolEntry>& Pool() {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<long> liveTextures{0};
+}  // namespace
+
+Texture::Texture(int width, int height) : width_(width), height_(height) { ++liveTextures; }
+Texture::~Texture() { --liveTextures; }
+long Texture::liveCount() { return liveTextures.load(); }
 
 Texture2D::Texture2D(int width, int height)
     : Texture(std::max(1, width), std::max(1, height)),

@@ -21,7 +21,7 @@ enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture {
  public:
-  virtual ~Texture() = default;
+  virtual ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
@@ -36,8 +36,11 @@ class Texture {
   // renderer and the interface only; call on the main thread.
   virtual unsigned NativeHandle() = 0;
 
+  // Textures alive in the process right now (pictures and render targets).
+  static long liveCount();
+
  protected:
-  Texture(int width, int height) : width_(width), height_(height) {}
+  Texture(int width, int height);
   int width_, height_;
 };
 

@@ -46,29 +46,6 @@ ImTextureID TextureId(UiTexture t) {
   return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
 }
 
-const char* kVertex = R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_proj;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_proj * vec4(a_position, 0.0, 1.0);
-}
-)";
-
-const char* kFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() { fragColor = v_color * texture(u_texture, v_uv); }
-)";
 
 // Writes the interface's triangles into ImGui draw lists (y flipped to
 // ImGui's top-left origin). Elements are gathered by texture where the
@@ -272,7 +249,8 @@ UiSystem::UiSystem(Window& window) : drawing_(std::make_unique<Drawing>()) {
   io.FontDefault = font.FaceFor(16.0f, false);
   font.NativeHandle();
 
-  d.program = detail::LinkProgram(kVertex, kFragment, "Interface");
+  const detail::ProgramSource& program = detail::InterfaceProgram();
+  d.program = detail::LinkProgram(program.vertex, program.fragment, program.name);
   d.projLocation = glGetUniformLocation(d.program, "u_proj");
   d.textureLocation = glGetUniformLocation(d.program, "u_texture");
   for (int i = 0; i < Drawing::kBuffers; ++i) {

@@ -23,6 +23,9 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_FALSE(r.options.maxFps) << "unset: the stored choice or the display's rate";
   EXPECT_EQ(ParseOptions({"--max-fps", "0"}).options.maxFps, 0);
   EXPECT_EQ(ParseOptions({"--max-fps=144"}).options.maxFps, 144);
+  EXPECT_EQ(ParseOptions({}).options.gl, "auto");
+  EXPECT_EQ(ParseOptions({"--gl", "es"}).options.gl, "es");
+  EXPECT_EQ(ParseOptions({"--gl=desktop"}).options.gl, "desktop");
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUse) {
@@ -40,6 +43,7 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
       {{"--frames", "-5"}, "--frames needs a whole number of 0 or more, not '-5'"},
       {{"--headless=yes"}, "option --headless takes no value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--gl", "vulkan"}, "--gl is auto, es or desktop, not 'vulkan'"},
       {{"--max-fps", "-1"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not '-1'"},
       {{"--max-fps=fast"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not 'fast'"},
       {{"--max-fps", "1001"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not '1001'"},

@@ -3,13 +3,16 @@
 #include "engine/prefs/file_prefs_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -457,6 +460,85 @@ TEST(DefaultPrefsDirectoryTest, FollowsTheDataHomeThenHomeThenTheCurrentDirector
     ScopedEnv home("HOME", nullptr);
     EXPECT_EQ(DefaultPrefsDirectory(), fs::current_path() / "gridrush-data");
   }
+}
+
+// A real full disk: a tiny memory file system mounted for the test (where
+// this process may mount one), filled first with data and then with files
+// until no inode is left. Each time the save fails with one clear line, the
+// file on the disk stays whole, and the first save after room returns works.
+class FullFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mountPoint_ = dir_.path() / "disk";
+    fs::create_directories(mountPoint_);
+    // 32 pages of room and 16 inodes: a few saves' worth.
+    if (::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, "size=128k,nr_inodes=16") != 0)
+      GTEST_SKIP() << "no small file system can be mounted here (" << std::strerror(errno) << ")";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount(mountPoint_.c_str());
+  }
+
+  // Fills what is left of the disk with `count` files of `bytes` each (or
+  // until the disk refuses); their names, to free them again.
+  std::vector<fs::path> Fill(size_t bytes, int count) {
+    std::vector<fs::path> files;
+    const std::string block(4096, 'x');
+    for (int i = 0; i < count; ++i) {
+      const fs::path f = mountPoint_ / ("filler-" + std::to_string(i));
+      FILE* out = std::fopen(f.c_str(), "wb");
+      if (!out) break;
+      files.push_back(f);
+      bool full = false;
+      for (size_t written = 0; written < bytes && !full; written += block.size())
+        full = std::fwrite(block.data(), 1, block.size(), out) != block.size() || std::fflush(out) != 0;
+      std::fclose(out);
+      if (full) break;
+    }
+    return files;
+  }
+
+  // Saves once into the full disk and once after `files` are gone.
+  void ExpectFailsCleanlyThenSaves(FilePrefsStore& store, const std::string& before,
+                                   const std::vector<fs::path>& files) {
+    LogCapture log;
+    EXPECT_FALSE(store.Save({{"UserCoins", 99999}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(log.Contains("Could not save the game data"));
+    EXPECT_TRUE(log.Contains("the previous saved data is kept"));
+    EXPECT_EQ(ReadFile(store.FilePath()), before);
+    EXPECT_EQ(FilePrefsStore(mountPoint_).Load(), kSmallMap);
+    for (const fs::path& f : files) fs::remove(f);
+    log.Clear();
+    EXPECT_TRUE(store.Save({{"UserCoins", 99999}}));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(FilePrefsStore(mountPoint_).Load(), (PrefMap{{"UserCoins", 99999}}));
+  }
+
+  TempDir dir_;
+  fs::path mountPoint_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullFileSystemTest, NoRoomLeft) {
+  FilePrefsStore store(mountPoint_);
+  ASSERT_TRUE(store.Save(kSmallMap));
+  const std::string before = ReadFile(store.FilePath());
+  const std::vector<fs::path> files = Fill(size_t(1) << 20, 1);
+  ASSERT_FALSE(files.empty());
+  ExpectFailsCleanlyThenSaves(store, before, files);
+}
+
+TEST_F(FullFileSystemTest, NoInodeLeft) {
+  FilePrefsStore store(mountPoint_);
+  ASSERT_TRUE(store.Save(kSmallMap));
+  const std::string before = ReadFile(store.FilePath());
+  const std::vector<fs::path> files = Fill(0, 64);
+  ASSERT_GT(files.size(), 0u);
+  ASSERT_LT(files.size(), 64u);  // the inodes ran out
+  ExpectFailsCleanlyThenSaves(store, before, files);
 }
 
 }  // namespace
