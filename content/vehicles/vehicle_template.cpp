@@ -10,6 +10,7 @@
 #include "content/tracks/mesh_builder.h"
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/lamp_glow.h"
+#include "content/vehicles/water_spray.h"
 #include "content/vehicles/wheel_model.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -359,6 +360,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
     auto* c = car->AddComponent<secondcar::SecondCarController>();
     c->setup = s;
     c->maxSpeed = s.topSpeed * secondcar::SecondCarSettings::UnitFactor();
+    AddWaterEffects(car, s);
   }
 
   // The racer.
