@@ -29,7 +29,7 @@ GameObject* BuildBoostButton(Transform* racingPanel) {
   GameObject* face = Group(button->transform(), "Face");
   Image* disc = face->AddComponent<Image>();
   disc->sprite = Sprite::Circle();
-  disc->color = Color(0.10f, 0.45f, 0.95f, 0.85f);
+  disc->color = boost->releasedColor;
   disc->raycastTarget = true;
   Image* ring = UiFactory::CreateImage(face->transform(), "Ring", Vector2(kSize - 14, kSize - 14),
                                        Color(0.65f, 0.90f, 1.0f, 0.9f));

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "packages/second_car/drive_controls.h"
 #include "packages/second_car/second_car_controller.h"
 #include "src/control/input_manager.h"
@@ -28,8 +29,12 @@ void BoostButton::Update() {
       held = held || engine::Input::GetButton(map->xboxControllerInput.nitroButton);
   }
   held = held && secondCar;
-  if (held != held_)
+  if (held != held_) {
     if (secondcar::DriveTouchButton* button = touchButton.get()) button->pressed = held;
+    // The face lights up while held.
+    if (engine::GameObject* f = face.get())
+      if (auto* disc = f->GetComponent<engine::Image>()) disc->color = held ? pressedColor : releasedColor;
+  }
   held_ = held;
 }
 

@@ -10,6 +10,7 @@
 // ends, so other code may raise or lower it in between.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
@@ -36,6 +37,9 @@ class BoostButton : public engine::Behaviour,
   // What shows (and takes touches): hidden unless the player's car is on
   // the second package.
   engine::Ref<engine::GameObject> face;
+  // The face's colour let go and held.
+  engine::Color releasedColor{0.10f, 0.45f, 0.95f, 0.85f};
+  engine::Color pressedColor{0.35f, 0.80f, 1.0f, 1.0f};
 
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
