@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/tracks/mesh_builder.h"
+#include "content/vehicles/boost_flames.h"
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/lamp_glow.h"
 #include "content/vehicles/water_spray.h"
@@ -361,6 +362,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
     c->setup = s;
     c->maxSpeed = s.topSpeed * secondcar::SecondCarSettings::UnitFactor();
     AddWaterEffects(car, s);
+    AddBoostFlames(car, nitro);
   }
 
   // The racer.

@@ -8,6 +8,7 @@
 
 #include "content/content.h"
 #include "content/scenes/boost_button_hud.h"
+#include "content/vehicles/boost_flames.h"
 #include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/water_spray.h"
@@ -22,6 +23,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "packages/second_car/drive_controls.h"
@@ -126,9 +128,18 @@ TEST_F(NitroRaceTest, TheViperBoostsOnTheBoundNitroKeyAndAPickupRefillsIt) {
   EXPECT_TRUE(BoostFace()->activeInHierarchy()) << "shown for a second-package car";
 
   engine::ScriptedInputBackend* keys = engine::Input::scriptedBackend();
+  auto* flames = player->GetComponent<content::BoostFlames>();
+  ASSERT_NE(flames, nullptr);
+  ASSERT_EQ(flames->flames.size(), 2u);
+  const auto flameParticles = [&] {
+    int n = 0;
+    for (const auto& f : flames->flames) n += f->particleCount();
+    return n;
+  };
   keys->PressKey(KeyCode::UpArrow);
   RunFrames(50);
   EXPECT_FLOAT_EQ(car->nitroAmount, 100.0f) << "no boost without the nitro key";
+  EXPECT_EQ(flameParticles(), 0) << "no flames without the boost";
   keys->PressKey(KeyCode::LeftShift);  // no longer nitro
   RunFrames(10);
   EXPECT_FALSE(BoostTouch()->pressed);
@@ -139,6 +150,7 @@ TEST_F(NitroRaceTest, TheViperBoostsOnTheBoundNitroKeyAndAPickupRefillsIt) {
   EXPECT_TRUE(BoostTouch()->pressed);
   EXPECT_LT(car->nitroAmount, 95.0f) << "one second of boost";
   EXPECT_GT(car->currentSpeed, 40.0f) << "KMH";
+  EXPECT_GT(flameParticles(), 0) << "the exhausts flame while boosting";
   const auto* ui = game::RaceUI::instance.get();
   ASSERT_NE(ui, nullptr);
   ASSERT_NE(ui->vehicleUI.nitroBar.get(), nullptr);
