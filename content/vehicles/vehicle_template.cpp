@@ -361,8 +361,12 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
     auto* c = car->AddComponent<secondcar::SecondCarController>();
     c->setup = s;
     c->maxSpeed = s.topSpeed * secondcar::SecondCarSettings::UnitFactor();
-    AddWaterEffects(car, s);
-    AddBoostFlames(car, nitro);
+    // Spray and boost flames dress the player's car; the opponents' copies
+    // go without, which keeps a full grid cheap to draw.
+    if (vehicle.player) {
+      AddWaterEffects(car, s);
+      AddBoostFlames(car, nitro);
+    }
   }
 
   // The racer.

@@ -37,7 +37,7 @@ GameObject* SprayEffect(GameObject* parent, const Spray& spray, const Vector3& a
   ps->main.startColor = spray.colour;
   ps->main.gravityModifier = 0.6f;
   // Few, short-lived sprites: see-through particles cost a software renderer most.
-  ps->main.maxParticles = 40;
+  ps->main.maxParticles = 24;
   ps->emission.rateOverTime = spray.rate;
   ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
   ps->shape.angle = spray.angle;
@@ -64,9 +64,9 @@ void AddWaterEffects(GameObject* car, const kitcar::CarSetup& s) {
   const Vector3 rear(0, ground, -s.wheelBase * 0.5f - s.wheelRadius);
   const float width = s.track * 0.5f;
   const Spray sprays[3] = {
-      {"Mist", 24, 0.5f, 2.0f, 0.45f, 20, Color(0.85f, 0.92f, 1.0f, 0.35f)},
-      {"Spray", 36, 0.8f, 4.0f, 0.6f, 30, Color(0.80f, 0.90f, 1.0f, 0.45f)},
-      {"Plume", 30, 1.2f, 6.0f, 0.8f, 15, Color(0.90f, 0.95f, 1.0f, 0.5f)},
+      {"Mist", 16, 0.4f, 2.0f, 0.45f, 20, Color(0.85f, 0.92f, 1.0f, 0.35f)},
+      {"Spray", 24, 0.6f, 4.0f, 0.6f, 30, Color(0.80f, 0.90f, 1.0f, 0.45f)},
+      {"Plume", 20, 1.0f, 6.0f, 0.8f, 15, Color(0.90f, 0.95f, 1.0f, 0.5f)},
   };
   auto* controller = car->AddComponent<game::WaterEffectController>();
   controller->dashboard = dashboard;

@@ -1,4 +1,4 @@
-// The water spray of a car of the second package: three effects behind the
+// The water spray of the player's car of the second package: three effects behind the
 // rear wheels (a fine mist, a heavier spray and a tall plume) switched by the
 // car's speed, with the dashboard they read and the jump handling that sits
 // with them.
