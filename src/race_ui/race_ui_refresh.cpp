@@ -339,9 +339,10 @@ void RaceUI::VehicleGUI() {
     SetText(v.currentSpeed, panelSpeed + unit);
     SetText(v.currentGear, std::to_string(controller.currentGear()));
     // The second car's bar is its boost amount (0..100).
-    const auto* second = secondCar ? dynamic_cast<const secondcar::SecondCarController*>(controller.component()) : nullptr;
+    const auto* second = dynamic_cast<const secondcar::SecondCarController*>(controller.component());
     if (engine::Image* bar = v.nitroBar.get())
-      bar->fillAmount = second ? std::clamp(second->nitroAmount / 100.0f, 0.0f, 1.0f) : controller.nitroFill();
+      bar->fillAmount =
+          second ? std::clamp(second->nitroAmount / 100.0f, 0.0f, 1.0f) : controller.nitroFill();
   }
   const float fraction = controller ? controller.currentSpeed() / v.maxNeedleAngle : 0.0f;
   v.needleRotation = v.minNeedleAngle + (v.maxNeedleAngle - v.minNeedleAngle) *
