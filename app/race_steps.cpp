@@ -131,6 +131,8 @@ void RegisterRaceSteps(Scenario& s) {
                                        game::FindHookOn<game::PlayerDriver>(player->gameObject())))
                                  input->SetEnabled(false);
                                game::VehicleController c = game::VehicleController::Find(player->gameObject());
+                               // A second-package car drives from written inputs only while AI-driven.
+                               c.SetAiDriven(true);
                                c.SetInputs(step.value("throttle", 0.0f), step.value("brake", 0.0f),
                                            step.value("steer", 0.0f), step.value("handbrake", 0.0f));
                              }});

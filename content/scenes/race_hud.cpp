@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/scenes/boost_button_hud.h"
 #include "content/scenes/ui_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
@@ -237,6 +238,7 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   nitro->fillAmount = 0.0f;
   nitro->raycastTarget = false;
   ui.vehicleUI.nitroBar = nitro;
+  BuildBoostButton(p);
 
   // A thin frame round the minimap's corner (the map itself is a camera view).
   GameObject* frame = Group(p, "MinimapFrame");

@@ -8,6 +8,7 @@
 
 #include "content/scenes/race_cameras.h"
 #include "content/scenes/race_hud.h"
+#include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -199,6 +200,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // The track and its race triggers.
   const TrackObjects objects = BuildTrack(track);
   MarkCheckpoints(track, objects);
+  AddNitroPickups(track, objects);
   // Laps are counted at the finish line by each racer's statistics, which
   // finish the race after the last one. (A finish trigger that ends the
   // player's race outright, RaceFinishController, belongs on a point-to-point

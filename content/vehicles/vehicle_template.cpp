@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "content/tracks/mesh_builder.h"
+#include "content/vehicles/boost_flames.h"
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/lamp_glow.h"
+#include "content/vehicles/water_spray.h"
 #include "content/vehicles/wheel_model.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -359,6 +361,12 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
     auto* c = car->AddComponent<secondcar::SecondCarController>();
     c->setup = s;
     c->maxSpeed = s.topSpeed * secondcar::SecondCarSettings::UnitFactor();
+    // Spray and boost flames dress the player's car; the opponents' copies
+    // go without, which keeps a full grid cheap to draw.
+    if (vehicle.player) {
+      AddWaterEffects(car, s);
+      AddBoostFlames(car, nitro);
+    }
   }
 
   // The racer.

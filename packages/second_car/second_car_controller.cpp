@@ -63,14 +63,15 @@ void SecondCarController::ReadPlayerControls() {
   using Action = DriveTouchButton::Action;
   const float dt = engine::Time::deltaTime();
   // Keyboard and game pad.
-  const float vertical = Input::GetAxis("Vertical");
-  const float triggers = Input::GetAxis("Triggers");
-  float gas = std::max({vertical, triggers, 0.0f});
-  float brake = std::max({-vertical, -triggers, 0.0f});
-  const float keys = Input::GetAxis("Horizontal");
-  const float stick = Input::GetAxis("LeftAnalogHorizontal");
+  const PlayerControlNames& names = SecondCarSettings::controls;
+  const float vertical = Input::GetAxis(names.verticalAxis);
+  float gas = std::max({vertical, Input::GetAxis(names.padThrottleAxis), 0.0f});
+  float brake = std::max({-vertical, Input::GetAxis(names.padBrakeAxis), 0.0f});
+  const float keys = Input::GetAxis(names.horizontalAxis);
+  const float stick = Input::GetAxis(names.padSteerAxis);
   float steer = std::fabs(keys) >= std::fabs(stick) ? keys : stick;
-  float handbrake = Input::GetButton("Jump") ? 1.0f : 0.0f;
+  float handbrake = std::max(Mathf::Clamp01(Input::GetAxis(names.handbrakeAxis)),
+                             Input::GetButton(names.padHandbrakeButton) ? 1.0f : 0.0f);
 
   // The package's own on-screen controls.
   if (DriveTouchButton::AnyPressed(Action::Gas)) gas = 1.0f;

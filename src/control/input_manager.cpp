@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "src/control/control_bindings.h"
+#include "src/control/second_car_controls.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void InputManager::Awake() {
   instance = this;
   // The player's own keys and pad buttons, as the settings keep them.
   ControlBindings::ApplyTo(*this);
+  ShareWithSecondCar(*this);
   if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject()->transform()->root()->gameObject());
 }
 

@@ -90,7 +90,9 @@ void OpponentControl::Awake() {
   kitCar = VehicleController::FindKind(gameObject(), ControllerKind::KitCar);
   motorbike = VehicleController::FindKind(gameObject(), ControllerKind::Motorbike);
   secondCar = VehicleController::FindKind(gameObject(), ControllerKind::SecondCar);
-  if (secondCar) secondCar.SetAiDriven(true);
+  // Attached switched off (the player's own car), the driver leaves the car
+  // to the player until the race hands it over.
+  if (secondCar && enabled()) secondCar.SetAiDriven(true);
   randomValue = engine::Random::value() * 100.0f;
 }
 

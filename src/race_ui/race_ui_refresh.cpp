@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "packages/second_car/second_car_controller.h"
 #include "src/core/tags_and_layers.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_ads.h"
@@ -337,8 +338,11 @@ void RaceUI::VehicleGUI() {
                                              : std::to_string(int(controller.currentSpeed()));
     SetText(v.currentSpeed, panelSpeed + unit);
     SetText(v.currentGear, std::to_string(controller.currentGear()));
-    if (!secondCar)
-      if (engine::Image* bar = v.nitroBar.get()) bar->fillAmount = controller.nitroFill();
+    // The second car's bar is its boost amount (0..100).
+    const auto* second = dynamic_cast<const secondcar::SecondCarController*>(controller.component());
+    if (engine::Image* bar = v.nitroBar.get())
+      bar->fillAmount =
+          second ? std::clamp(second->nitroAmount / 100.0f, 0.0f, 1.0f) : controller.nitroFill();
   }
   const float fraction = controller ? controller.currentSpeed() / v.maxNeedleAngle : 0.0f;
   v.needleRotation = v.minNeedleAngle + (v.maxNeedleAngle - v.minNeedleAngle) *
