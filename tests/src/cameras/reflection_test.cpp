@@ -326,6 +326,29 @@ TEST_F(ReflectionDrawingTest, TheFloorShowsTheTowerUpsideDownUnderItAndNothingFr
   EXPECT_EQ(engine::GL::invertCulling, false);
 }
 
+TEST_F(ReflectionDrawingTest, TheMirrorShowsTheUndersidesOfThingsAboveIt) {
+  // Two one-sided boards high over the floor: a magenta one facing up, seen
+  // from the camera, and a cyan one facing down, seen only from the floor.
+  const auto board = engine::Primitives::Plane(2);
+  Solid(board, Material::Create("Unlit/Color", Color::magenta), {-2, 2.5f, 2});
+  Solid(board, Material::Create("Unlit/Color", Color::cyan), {2, 2.5f, 2}, {1, 1, 1},
+        engine::Quaternion::Euler(180, 0, 0));
+  const engine::PixelBuffer frame = DrawFrame();
+  int magentaSeen = 0, cyanSeen = 0, magentaMirrored = 0, cyanMirrored = 0;
+  const auto count = [](const std::vector<std::uint8_t>& rgba, int& magenta, int& cyan) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      if (rgba[i] > 200 && rgba[i + 1] < 60 && rgba[i + 2] > 200) ++magenta;
+      if (rgba[i] < 60 && rgba[i + 1] > 200 && rgba[i + 2] > 200) ++cyan;
+    }
+  };
+  count(frame.rgba, magentaSeen, cyanSeen);
+  count(ReadReflection(), magentaMirrored, cyanMirrored);
+  EXPECT_GT(magentaSeen, 30);
+  EXPECT_GT(cyanSeen, 100);  // the mirror's picture of it, on the floor
+  EXPECT_EQ(magentaMirrored, 0);
+  EXPECT_GT(cyanMirrored, 100);
+}
+
 TEST_F(ReflectionDrawingTest, ASecondMirrorSeenInTheFirstIsNotReflectedAgain) {
   // A mirror wall beside the tower on the default layer, which the floor's
   // reflection does draw.
