@@ -52,6 +52,8 @@ constexpr float kHarbourWidth = 260.0f;
 constexpr float kHarbourOverhang = 120.0f;
 constexpr float kHarbourCell = 40.0f;
 constexpr float kHarbourBelowQuay = 0.05f;
+// A reflection of no layers shows the sky alone.
+constexpr std::uint32_t kSkyOnly = 0;
 
 const std::map<std::string, WetSurfacePlan, std::less<>>& Plans() {
   // Stretches of road where the chase camera sees them well: on the straights
@@ -80,7 +82,7 @@ std::shared_ptr<engine::Material> Mirror(Color tint, float strength, float rippl
 }
 
 game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
-                                 std::shared_ptr<engine::Material> material, bool withScenery) {
+                                 std::shared_ptr<engine::Material> material, std::uint32_t layers) {
   o->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
   auto* r = o->AddComponent<engine::MeshRenderer>();
   r->SetSharedMaterial(std::move(material));
@@ -89,7 +91,7 @@ game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Me
   // A race draws the mirrored scene small: at 256 pixels the software
   // renderer pays mostly for the triangles handed over, which the layers keep few.
   reflection->reflectionQuality = game::Reflection::ReflectionQuality::Low;
-  reflection->m_ReflectLayers = RaceReflectionLayers(withScenery);
+  reflection->m_ReflectLayers = layers;
   return reflection;
 }
 
@@ -132,7 +134,7 @@ GameObject* WetPatch(GameObject* parent, const TrackLayout& layout, float from, 
   GameObject* o = Child(parent, "WetPatch " + std::to_string(index + 1));
   o->transform()->SetPosition(origin);
   // Puddles take the road's own colour, darkened by the water.
-  MakeReflective(o, b.MakeMesh("WetPatch"), Mirror(look.road * 0.55f, 0.55f, 0.0015f), false);
+  MakeReflective(o, b.MakeMesh("WetPatch"), Mirror(look.road * 0.55f, 0.5f, 0.0015f), RaceReflectionLayers(false));
   return o;
 }
 
@@ -163,7 +165,7 @@ GameObject* Ford(GameObject* parent, const TrackLayout& layout, float at) {
   const auto mesh = FlatSheet(Vector3(-width * 0.5f, 0, -kFordLength * 0.5f), Vector3::forward, Vector3::right,
                               kFordLength, width, 6.0f, "Ford");
   // Murky harbour water: its own colour shows through the mirror.
-  MakeReflective(o, mesh, Mirror(Color(0.10f, 0.22f, 0.26f), 0.6f, 0.004f), true);
+  MakeReflective(o, mesh, Mirror(Color(0.10f, 0.22f, 0.26f), 0.6f, 0.004f), RaceReflectionLayers(true));
   // The floor the wheels run on, reporting water to whatever they touch.
   auto* floor = o->AddComponent<engine::BoxCollider>();
   floor->SetSize({width, 0.2f, kFordLength});
@@ -214,7 +216,9 @@ GameObject* Harbour(GameObject* parent, const TrackLayout& layout, const TrackGe
   // Corners in the object's space; whichever way the sheet runs, it faces up.
   const auto mesh = FlatSheet(-nearest->along * kHarbourOverhang, nearest->along, nearest->out, length,
                               kHarbourWidth, kHarbourCell, "Harbour");
-  MakeReflective(o, mesh, Mirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), true);
+  // Seen from the road it is a band far off under the hills: the sky
+  // mirrored in it is what shows, and costs next to nothing to draw.
+  MakeReflective(o, mesh, Mirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), kSkyOnly);
   return o;
 }
 
@@ -225,9 +229,9 @@ WetSurfacePlan WetSurfacesOf(const TrackDefinition& definition) {
   return it == Plans().end() ? WetSurfacePlan{} : it->second;
 }
 
-std::uint32_t RaceReflectionLayers(bool withScenery) {
-  std::uint32_t layers = engine::LayerMask::GetMask({"Default", "Track", "IgnoreCollision"});
-  if (withScenery) layers |= engine::LayerMask::GetMask({"Scenery"});
+std::uint32_t RaceReflectionLayers(bool withTrack) {
+  std::uint32_t layers = engine::LayerMask::GetMask({"Default", "IgnoreCollision"});
+  if (withTrack) layers |= engine::LayerMask::GetMask({"Track"});
   return layers;
 }
 

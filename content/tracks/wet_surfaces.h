@@ -35,11 +35,12 @@ inline constexpr int kWaterLayer = 4;
 inline constexpr char kFordName[] = "Water";
 inline constexpr char kWaterMaterialName[] = "Water";
 
-// The layers a race's reflections draw: the cars (racing or not) and the
-// track's solid parts, with the scenery when asked; never the minimap's
-// stand-ins or the interface. A small puddle shows what is near it (cars,
-// barriers); open water is worth the scenery's picture too.
-std::uint32_t RaceReflectionLayers(bool withScenery);
+// The layers a race's reflections draw: the cars (racing or not), with the
+// track's solid parts (barriers) when asked. A puddle in the middle of the
+// road shows the cars going over it; the ford, as wide as the road, the
+// barriers too. The scenery is left out: on a software renderer every
+// triangle handed over costs, and the mirror would double the scenery's.
+std::uint32_t RaceReflectionLayers(bool withTrack);
 
 // Builds the track's wet patches, ford and harbour water under its root.
 // Returns the reflective objects made, in that order.

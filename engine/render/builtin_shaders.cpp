@@ -169,6 +169,8 @@ uniform sampler2D _MainTex;
 uniform sampler2D _ReflectionTex;
 uniform float _ReflectionStrength;
 uniform float _RippleStrength;
+// The part of the screen the reflection was drawn for (x0, y0, x1, y1).
+uniform vec4 _ReflectionRect;
 void main() {
   vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
   vec3 n = normalize(v_normal);
@@ -179,7 +181,7 @@ void main() {
   // in screen units so that the far water ripples as much as the near.
   vec2 wave = vec2(sin(v_worldPos.x * 0.9 + u_time.y * 1.7), cos(v_worldPos.z * 1.1 + u_time.y * 1.3));
   screen += wave * _RippleStrength;
-  vec3 reflection = texture(_ReflectionTex, screen).rgb;
+  vec3 reflection = texture(_ReflectionTex, (screen - _ReflectionRect.xy) / (_ReflectionRect.zw - _ReflectionRect.xy)).rgb;
   vec3 c = mix(lit, reflection, clamp(_ReflectionStrength, 0.0, 1.0));
   fragColor = vec4(c * v_fog.a + v_fog.rgb, albedo.a);
 }
@@ -363,7 +365,8 @@ void RegisterBuiltinShaders() {
   reflective.fragmentSource = litFragment + kReflectiveFragment;
   reflective.properties = {ColorProp("_Color"), TextureProp("_MainTex"),
                            TextureProp("_ReflectionTex", "gray"), FloatProp("_ReflectionStrength", 0.35f),
-                           FloatProp("_RippleStrength", 0.0f)};
+                           FloatProp("_RippleStrength", 0.0f),
+                           {"_ReflectionRect", ShaderPropertyType::Vector, {0, 0, 1, 1}, ""}};
   Shader::Register(reflective);
 
   ShaderDesc particles;

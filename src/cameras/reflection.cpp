@@ -3,11 +3,13 @@
 // then sample it where each of their pixels lies on the screen.
 #include "src/cameras/reflection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -26,6 +28,11 @@ using engine::Vector4;
 constexpr int kWaterLayer = 4;
 constexpr int kDepthBits = 16;
 constexpr char kReflectionSlot[] = "_ReflectionTex";
+constexpr char kRectSlot[] = "_ReflectionRect";
+// Room around the surface's part of the screen (in screen widths and
+// heights), and the narrowest part worth a picture of its own.
+constexpr float kRectMargin = 0.02f;
+constexpr float kSmallestRect = 1e-3f;
 
 }  // namespace
 
@@ -72,6 +79,40 @@ Vector4 Reflection::CameraSpacePlane(const Camera& camera, const Vector3& positi
   return Vector4(n.x, n.y, n.z, -Vector3::Dot(p, n));
 }
 
+Vector4 Reflection::ScreenRect(const Camera& camera, const engine::Bounds& bounds) {
+  const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const Vector3 lo = bounds.min(), hi = bounds.max();
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    const Vector4 clip = viewProjection * Vector4(corner, 1.0f);
+    // A corner beside or behind the eye: the surface may reach anywhere.
+    if (clip.w <= 1e-3f) return Vector4(0, 0, 1, 1);
+    x0 = std::min(x0, clip.x / clip.w);
+    x1 = std::max(x1, clip.x / clip.w);
+    y0 = std::min(y0, clip.y / clip.w);
+    y1 = std::max(y1, clip.y / clip.w);
+  }
+  // From -1..1 to 0..1, with room for the ripples to look a little beside it.
+  const auto uv = [](float ndc, float grow) { return std::clamp(ndc * 0.5f + 0.5f + grow, 0.0f, 1.0f); };
+  Vector4 rect(uv(x0, -kRectMargin), uv(y0, -kRectMargin), uv(x1, kRectMargin), uv(y1, kRectMargin));
+  if (rect.z - rect.x < kSmallestRect || rect.w - rect.y < kSmallestRect) return Vector4(0, 0, 1, 1);
+  return rect;
+}
+
+Matrix4x4 Reflection::SubWindow(const Vector4& rect) {
+  // Clip-space x and y of the rectangle's part of the view, stretched to the
+  // whole of it: x' = (x - c w) / s, likewise y.
+  const float sx = rect.z - rect.x, sy = rect.w - rect.y;
+  const float cx = rect.x + rect.z - 1.0f, cy = rect.y + rect.w - 1.0f;
+  Matrix4x4 m = Matrix4x4::identity;
+  m(0, 0) = 1.0f / sx;
+  m(0, 3) = -cx / sx;
+  m(1, 1) = 1.0f / sy;
+  m(1, 3) = -cy / sy;
+  return m;
+}
+
 Camera* Reflection::reflectionCameraFor(const Camera& viewer) const {
   const auto it = m_ReflectionCameras.find(viewer.GetInstanceID());
   return it == m_ReflectionCameras.end() ? nullptr : it->second.get();
@@ -103,8 +144,12 @@ void Reflection::OnWillRenderObject() {
   reflectionCamera->SetWorldToCameraMatrix(current->worldToCameraMatrix() * reflectionMatrix);
 
   // Nothing under the surface: the near plane becomes the surface itself.
+  // Only the part of the screen the surface covers is drawn, into the whole
+  // texture: what could only show elsewhere is left out, and the pixels go
+  // where they are seen.
   const Vector4 clipPlane = CameraSpacePlane(*reflectionCamera, pos, normal, 1.0f);
-  reflectionCamera->SetProjectionMatrix(current->CalculateObliqueMatrix(clipPlane));
+  const Vector4 rect = ScreenRect(*current, surface->bounds());
+  reflectionCamera->SetProjectionMatrix(SubWindow(rect) * current->CalculateObliqueMatrix(clipPlane));
 
   reflectionCamera->cullingMask = m_ReflectLayers & ~(1u << unsigned(kWaterLayer));
   reflectionCamera->targetTexture = m_ReflectionTexture;
@@ -120,7 +165,10 @@ void Reflection::OnWillRenderObject() {
   engine::GL::invertCulling = false;
 
   for (const auto& material : surface->sharedMaterials)
-    if (material && material->HasProperty(kReflectionSlot)) material->SetTexture(kReflectionSlot, m_ReflectionTexture);
+    if (material && material->HasProperty(kReflectionSlot)) {
+      material->SetTexture(kReflectionSlot, m_ReflectionTexture);
+      material->SetVector(kRectSlot, rect);
+    }
 
   if (m_DisablePixelLights) engine::QualitySettings::pixelLightCount = oldPixelLightCount;
   s_InsideRendering = false;

@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+struct Bounds;
 class Camera;
 class RenderTexture;
 }  // namespace engine
@@ -49,6 +50,14 @@ class Reflection : public engine::Behaviour {
   // in `camera`'s eye space: (n', -p'·n'), n' unit; `sideSign` -1 turns it.
   engine::Vector4 CameraSpacePlane(const engine::Camera& camera, const engine::Vector3& position,
                                    const engine::Vector3& normal, float sideSign) const;
+
+  // The part of `camera`'s view that `bounds` covers, as (x0, y0, x1, y1)
+  // in 0..1 of its viewport with a small margin; the whole view when the box
+  // reaches beside or behind the eye. The surface's materials get it as
+  // "_ReflectionRect" to look the picture up in.
+  static engine::Vector4 ScreenRect(const engine::Camera& camera, const engine::Bounds& bounds);
+  // The clip-space matrix that stretches `rect` of a view over the whole of it.
+  static engine::Matrix4x4 SubWindow(const engine::Vector4& rect);
 
   // What the surface holds now, for tests and tools: the texture (null
   // before the first draw), its side, and the reflection camera made for a

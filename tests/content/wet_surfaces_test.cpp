@@ -54,7 +54,10 @@ TEST_F(WetSurfacesTest, EveryReflectiveSurfaceIsAFlatMirrorOnTheWaterLayerThatOn
       // Neither the minimap's stand-ins nor the interface are worth mirroring.
       EXPECT_EQ(mirror->m_ReflectLayers & (1u << unsigned(content::MinimapLayer())), 0u);
       EXPECT_EQ(mirror->m_ReflectLayers & engine::LayerMask::GetMask({"UI"}), 0u);
-      EXPECT_NE(mirror->m_ReflectLayers & engine::LayerMask::GetMask({"Default"}), 0u);
+      // The cars go over every surface but the open water, which mirrors the sky.
+      if (mirror->gameObject()->name != "Harbour")
+        EXPECT_NE(mirror->m_ReflectLayers & engine::LayerMask::GetMask({"Default"}), 0u);
+      EXPECT_EQ(mirror->m_ReflectLayers & engine::LayerMask::GetMask({"Scenery"}), 0u);
       // The mirror lies in its surface: every point drawn is on the plane.
       auto* surface = mirror->GetComponent<engine::MeshRenderer>();
       ASSERT_NE(surface, nullptr);

@@ -157,6 +157,39 @@ TEST_F(ReflectionSetupTest, ClipPlaneIsTheSurfaceLiftedByTheOffsetInEyeSpace) {
   EXPECT_NEAR(turned.w, -8.5f, 1e-4f);
 }
 
+TEST_F(ReflectionSetupTest, OnlyThePartOfTheViewTheSurfaceCoversIsDrawn) {
+  // A small square straight ahead of the viewer covers a small middle part;
+  // the sub-window stretches exactly that part over the whole picture.
+  const Vector3 ahead = viewer->transform()->position() + viewer->transform()->forward() * 10.0f;
+  const engine::Bounds small(ahead, Vector3(1, 0, 1));
+  const Vector4 rect = Reflection::ScreenRect(*viewer, small);
+  EXPECT_GT(rect.x, 0.3f);
+  EXPECT_LT(rect.z, 0.7f);
+  EXPECT_GT(rect.y, 0.3f);
+  EXPECT_LT(rect.w, 0.7f);
+  const engine::Matrix4x4 stretched = Reflection::SubWindow(rect) * viewer->projectionMatrix();
+  for (const Vector3& corner : {Vector3(rect.x, rect.y, 5), Vector3(rect.z, rect.w, 5)}) {
+    const Vector3 world = viewer->ViewportToWorldPoint(corner);
+    const Vector4 clip = stretched * (viewer->worldToCameraMatrix() * Vector4(world, 1.0f));
+    EXPECT_NEAR(std::fabs(clip.x / clip.w), 1.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(clip.y / clip.w), 1.0f, 1e-3f);
+  }
+  // A surface reaching under the viewer may show anywhere: the whole view.
+  const Vector4 whole = Reflection::ScreenRect(*viewer, engine::Bounds(Vector3(0, 1, 0), Vector3(40, 0, 40)));
+  EXPECT_EQ(whole.x, 0.0f);
+  EXPECT_EQ(whole.y, 0.0f);
+  EXPECT_EQ(whole.z, 1.0f);
+  EXPECT_EQ(whole.w, 1.0f);
+
+  // The surface's materials learn the part the picture was drawn for.
+  surface->gameObject()->transform()->SetPosition(ahead);
+  surface->GetComponent<engine::MeshFilter>()->sharedMesh = engine::Primitives::Plane(1);
+  DrawSurfaceFrom(viewer);
+  const Vector4 given = surfaceMaterial->GetVector("_ReflectionRect");
+  EXPECT_GT(given.x, 0.3f);
+  EXPECT_LT(given.z, 0.7f);
+}
+
 TEST_F(ReflectionSetupTest, EachViewingCameraGetsAReflectionCameraOfItsOwnAndKeepsIt) {
   Camera* second = MakeViewer("Second", {4, 2, -6});
   second->rect = engine::Rect(0, 0, 0.3f, 0.3f);
