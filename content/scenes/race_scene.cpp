@@ -11,6 +11,7 @@
 #include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
+#include "content/tracks/wet_surfaces.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
@@ -199,6 +200,7 @@ std::vector<game::RaceRewards> RaceRewardsFor(const TrackDefinition& track) {
 void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // The track and its race triggers.
   const TrackObjects objects = BuildTrack(track);
+  BuildWetSurfaces(track, objects);
   MarkCheckpoints(track, objects);
   AddNitroPickups(track, objects);
   // Laps are counted at the finish line by each racer's statistics, which

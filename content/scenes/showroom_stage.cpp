@@ -31,6 +31,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "src/cameras/reflection.h"
 #include "src/menus/garage_orbit.h"
 
 namespace content {
@@ -53,6 +54,9 @@ constexpr float kPivotHeight = 1.0f;
 constexpr float kFieldOfView = 24.0f;
 // The cars stand turned to show the front three-quarter to the camera.
 constexpr float kCarYaw = 145.0f;
+// The floor mirrors the stage; reflective surfaces live on the water layer,
+// which no reflection draws.
+constexpr int kWaterLayer = 4;
 
 // The turntable's slow turn.
 class Turntable final : public engine::Behaviour {
@@ -95,9 +99,13 @@ void BuildStudio(GameObject* root) {
   {
     MeshBuilder b(1);
     Disc(b, kWallRadius + 1.0f, 0.0f, 48, 0);
-    auto floor = engine::Material::Create("Standard/Specular", Color(0.16f, 0.17f, 0.20f));
-    floor->SetFloat("_Glossiness", 0.7f);
-    Draw(Part("Floor", root), b.MakeMesh("ShowroomFloor"), {floor});
+    // A polished floor: the car and the turntable stand mirrored in it.
+    auto floor = engine::Material::Create("Reflective/Surface", Color(0.16f, 0.17f, 0.20f));
+    floor->SetFloat("_ReflectionStrength", 0.3f);
+    GameObject* o = Part("Floor", root);
+    o->SetLayer(kWaterLayer);
+    Draw(o, b.MakeMesh("ShowroomFloor"), {floor});
+    o->AddComponent<game::Reflection>()->reflectionQuality = game::Reflection::ReflectionQuality::Medium;
   }
   {
     // Bands of the wall, bottom to top, each its own material slot.

@@ -40,16 +40,23 @@ in vec4 v_color;
 out vec4 fragColor;
 )";
 
-// The reflective surface also needs where it lies on the screen.
+// The reflective surface also needs where it lies on the screen, and fades
+// into the fog like the everyday surface (the colour to add, and how much of
+// the surface's own colour is left).
 const char* kReflectiveVertex = R"(
 uniform vec4 _MainTex_ST;
+uniform vec2 u_fog;
+uniform vec3 u_fogColor;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_clip;
+out vec4 v_fog;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
+  float fog = clamp((distance(world.xyz, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
+  v_fog = vec4(u_fogColor * fog, 1.0 - fog);
   v_worldPos = world.xyz;
   v_normal = normalize(u_normalMatrix * a_normal);
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
@@ -156,18 +163,27 @@ void main() { fragColor = texture(_MainTex, v_uv) * _Color * v_color; }
 
 const char* kReflectiveFragment = R"(
 in vec4 v_clip;
+in vec4 v_fog;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform sampler2D _ReflectionTex;
 uniform float _ReflectionStrength;
+uniform float _RippleStrength;
+// The part of the screen the reflection was drawn for (x0, y0, x1, y1).
+uniform vec4 _ReflectionRect;
 void main() {
   vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
   vec3 n = normalize(v_normal);
   vec3 lit = albedo.rgb * gr_Lighting(n) + gr_Specular(n, v_worldPos, 0.6);
   // The reflection camera saw the mirrored scene through the same screen.
   vec2 screen = v_clip.xy / v_clip.w * 0.5 + 0.5;
-  vec3 reflection = texture(_ReflectionTex, screen).rgb;
-  fragColor = vec4(mix(lit, reflection, clamp(_ReflectionStrength, 0.0, 1.0)), albedo.a);
+  // Water wobbles the picture a little: two slow waves across the surface,
+  // in screen units so that the far water ripples as much as the near.
+  vec2 wave = vec2(sin(v_worldPos.x * 0.9 + u_time.y * 1.7), cos(v_worldPos.z * 1.1 + u_time.y * 1.3));
+  screen += wave * _RippleStrength;
+  vec3 reflection = texture(_ReflectionTex, (screen - _ReflectionRect.xy) / (_ReflectionRect.zw - _ReflectionRect.xy)).rgb;
+  vec3 c = mix(lit, reflection, clamp(_ReflectionStrength, 0.0, 1.0));
+  fragColor = vec4(c * v_fog.a + v_fog.rgb, albedo.a);
 }
 )";
 
@@ -348,7 +364,9 @@ void RegisterBuiltinShaders() {
   reflective.vertexSource = kReflectiveVertex;
   reflective.fragmentSource = litFragment + kReflectiveFragment;
   reflective.properties = {ColorProp("_Color"), TextureProp("_MainTex"),
-                           TextureProp("_ReflectionTex", "gray"), FloatProp("_ReflectionStrength", 0.35f)};
+                           TextureProp("_ReflectionTex", "gray"), FloatProp("_ReflectionStrength", 0.35f),
+                           FloatProp("_RippleStrength", 0.0f),
+                           {"_ReflectionRect", ShaderPropertyType::Vector, {0, 0, 1, 1}, ""}};
   Shader::Register(reflective);
 
   ShaderDesc particles;
