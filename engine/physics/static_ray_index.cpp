@@ -143,10 +143,7 @@ void StaticRayIndex::Build() {
   for (const Heightfield& h : heightfields_)
     for (int z = 0; z + 1 < h.res; ++z)
       for (int x = 0; x + 1 < h.res; ++x) {
-        const Vector3* p[4] = {&h.points[size_t(z) * size_t(h.res) + size_t(x)],
-                               &h.points[size_t(z) * size_t(h.res) + size_t(x + 1)],
-                               &h.points[size_t(z + 1) * size_t(h.res) + size_t(x)],
-                               &h.points[size_t(z + 1) * size_t(h.res) + size_t(x + 1)]};
+        const Vector3* p[4] = {&h.At(x, z), &h.At(x + 1, z), &h.At(x, z + 1), &h.At(x + 1, z + 1)};
         float lx = p[0]->x, hx = lx, lz = p[0]->z, hz = lz, lo = p[0]->y, hi = lo;
         for (const Vector3* q : p) {
           lx = std::min(lx, q->x), hx = std::max(hx, q->x);
@@ -202,11 +199,9 @@ bool StaticRayIndex::AnyNear(int source, const Vector3& lo, const Vector3& hi) c
     };
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
-        const Vector3& p00 = h.points[size_t(z) * size_t(h.res) + size_t(x)];
-        const Vector3& p10 = h.points[size_t(z) * size_t(h.res) + size_t(x + 1)];
-        const Vector3& p01 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x)];
-        const Vector3& p11 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x + 1)];
-        if (meets(p00, p01, p10) || meets(p10, p01, p11)) return true;
+        if (meets(h.At(x, z), h.At(x, z + 1), h.At(x + 1, z)) ||
+            meets(h.At(x + 1, z), h.At(x, z + 1), h.At(x + 1, z + 1)))
+          return true;
       }
     return false;
   }

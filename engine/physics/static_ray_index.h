@@ -93,6 +93,7 @@ class StaticRayIndex {
     float x0 = 0, z0 = 0, stepX = 1, stepZ = 1;
     std::uint32_t firstStamp = 0;  // its triangles' place in visited_
     float low = 0, high = 0;       // height range of its points
+    const Vector3& At(int x, int z) const { return points[size_t(z) * size_t(res) + size_t(x)]; }
   };
 
   // Tests the triangle a, b, c (plane n . p = d) against the segment; calls
@@ -245,10 +246,10 @@ void StaticRayIndex::Cast(const Vector3& from, const Vector3& to, float limit, A
         const int z1 = std::min(int(std::floor((rayFront - h.z0) / h.stepZ)), last);
         for (int z = z0; z <= z1; ++z)
           for (int x = x0; x <= x1; ++x) {
-            const Vector3& p00 = h.points[size_t(z) * size_t(h.res) + size_t(x)];
-            const Vector3& p10 = h.points[size_t(z) * size_t(h.res) + size_t(x + 1)];
-            const Vector3& p01 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x)];
-            const Vector3& p11 = h.points[size_t(z + 1) * size_t(h.res) + size_t(x + 1)];
+            const Vector3& p00 = h.At(x, z);
+            const Vector3& p10 = h.At(x + 1, z);
+            const Vector3& p01 = h.At(x, z + 1);
+            const Vector3& p11 = h.At(x + 1, z + 1);
             // Both of a square's triangles span the whole square.
             if (p10.x < rayLeft || p00.x > rayRight || p01.z < rayBack || p00.z > rayFront) continue;
             const int square = z * (h.res - 1) + x;

@@ -338,6 +338,19 @@ TEST(FilePrefsStoreTest, AMissingFileWithABackupLoadsTheBackup) {
   EXPECT_TRUE(log.Contains("is missing; loaded the backup copy"));
 }
 
+// A save that fails: false, one error line that says the old data is kept,
+// and the file on the disk (holding kSmallMap) untouched.
+void ExpectSaveRefused(FilePrefsStore& store, const std::string& before) {
+  LogCapture log;
+  EXPECT_FALSE(store.Save({{"UserCoins", 99999}}));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_TRUE(log.Contains("Could not save the game data"));
+  EXPECT_TRUE(log.Contains("the previous saved data is kept"));
+  EXPECT_EQ(ReadFile(store.FilePath()), before);
+  EXPECT_EQ(FilePrefsStore(store.FilePath().parent_path()).Load(), kSmallMap);
+}
+
 // Ways a save can fail; each prepares `dir` after a good file was saved.
 struct FailureCase {
   const char* name;
@@ -358,14 +371,7 @@ TEST_P(FailedSaveTest, ReturnsFalseLogsOnceAndKeepsTheOldFile) {
   const std::string before = ReadFile(store.FilePath());
   GetParam().prepare(dir.path());
 
-  LogCapture log;
-  EXPECT_FALSE(store.Save({{"UserCoins", 99999}}));
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-  EXPECT_TRUE(log.Contains("Could not save the game data"));
-  EXPECT_TRUE(log.Contains("the previous saved data is kept"));
-  EXPECT_EQ(ReadFile(store.FilePath()), before);
-  EXPECT_EQ(FilePrefsStore(dir.path()).Load(), kSmallMap);
+  ExpectSaveRefused(store, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -502,16 +508,9 @@ class FullFileSystemTest : public ::testing::Test {
   // Saves once into the full disk and once after `files` are gone.
   void ExpectFailsCleanlyThenSaves(FilePrefsStore& store, const std::string& before,
                                    const std::vector<fs::path>& files) {
-    LogCapture log;
-    EXPECT_FALSE(store.Save({{"UserCoins", 99999}}));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-    EXPECT_TRUE(log.Contains("Could not save the game data"));
-    EXPECT_TRUE(log.Contains("the previous saved data is kept"));
-    EXPECT_EQ(ReadFile(store.FilePath()), before);
-    EXPECT_EQ(FilePrefsStore(mountPoint_).Load(), kSmallMap);
+    ExpectSaveRefused(store, before);
     for (const fs::path& f : files) fs::remove(f);
-    log.Clear();
+    LogCapture log;
     EXPECT_TRUE(store.Save({{"UserCoins", 99999}}));
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(FilePrefsStore(mountPoint_).Load(), (PrefMap{{"UserCoins", 99999}}));
