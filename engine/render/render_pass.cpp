@@ -30,6 +30,20 @@
 namespace engine::detail {
 namespace {
 
+// Where a post effect's drawing to "the screen" goes: the camera's real
+// target and viewport, kept while the last effect of a camera runs, so that
+// an effect may draw through textures of its own first.
+struct EffectTarget {
+  bool active = false;
+  RenderTexture* target = nullptr;
+  Rect viewport;
+  int screenW = 0, screenH = 0;
+};
+EffectTarget& EffectOutput() {
+  static EffectTarget output;
+  return output;
+}
+
 bool LayerVisible(const Camera& camera, const GameObject& object) {
   return (camera.cullingMask >> unsigned(object.layer())) & 1u;
 }
@@ -345,8 +359,10 @@ void RenderCameraNow(Camera& camera) {
       if (last) {
         device->BindTarget(camera.targetTexture.get(), screenW, screenH);
         glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
+        EffectOutput() = {true, camera.targetTexture.get(), pr, screenW, screenH};
       }
       effects[i]->OnRenderImage(source, dest);
+      EffectOutput() = {};
       if (source != intermediate) RenderTexture::ReleaseTemporary(source);
       source = dest;
     }
@@ -375,6 +391,10 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
   m->SetMainTexture(source);
   if (destination) {
     device->BindTarget(destination.get(), Screen::width(), Screen::height());
+  } else if (const detail::EffectTarget& out = detail::EffectOutput(); out.active) {
+    device->BindTarget(out.target, out.screenW, out.screenH);
+    glViewport(GLint(out.viewport.x), GLint(out.viewport.y), GLsizei(out.viewport.width),
+               GLsizei(out.viewport.height));
   }
   glDisable(GL_SCISSOR_TEST);
   if (device->BeginDraw(*m, Matrix4x4::identity, detail::FrameUniforms{})) {
