@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/scenes/race_markers.h"
 #include "content/tracks/mesh_builder.h"
 #include "content/tracks/track_builder.h"
 #include "engine/core/game_object.h"
@@ -133,6 +134,7 @@ void AddRaceCameras(const TrackObjects& objects) {
   manager->playerCamera = player;
   manager->cinematicCamera = cinematic;
   manager->minimapCamera = minimap;
+  AddRaceScreenEffects(*player->gameObject());
 }
 
 }  // namespace content

@@ -1,14 +1,17 @@
 // The racers' labels and minimap marks, the path arrow and the boost blur.
 #include "content/scenes/race_markers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/tracks/mesh_builder.h"
 #include "content/tracks/track_builder.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/quaternion.h"
 #include "engine/core/resources.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -76,6 +79,53 @@ class PointerPaint final : public engine::Behaviour {
   }
 };
 
+// The path arrow's drawing, on a child of the arrow: the arrow itself turns
+// about the upright only, and seen from the chase view at about eye height a
+// flat arrow is all but a line. So the drawing shows the arrow's heading
+// relative to the view on a dial tilted towards the viewer: straight on
+// points up the screen, a bend to the right points right.
+class ArrowDial final : public engine::Behaviour {
+ public:
+  ArrowDial() = default;
+  ArrowDial(const ArrowDial&) = default;
+
+  // Degrees the dial leans back towards the viewer.
+  float tilt = 55.0f;
+
+ protected:
+  void LateUpdate() override {
+    engine::Transform* arrow = transform()->parent();
+    engine::Transform* view = arrow ? arrow->parent() : nullptr;
+    if (!view) return;
+    const float viewYaw = view->eulerAngles().y;
+    const float relative = arrow->eulerAngles().y - viewYaw;
+    transform()->SetRotation(engine::Quaternion::Euler(0, viewYaw, 0) * engine::Quaternion::Euler(-tilt, 0, 0) *
+                             engine::Quaternion::Euler(0, relative, 0));
+  }
+};
+
+// Keeps a label legible from afar: it grows with its distance from the view
+// drawing it, up to a limit, so the far end of its 30 m stays readable
+// without the near end filling the screen.
+class LabelScale final : public engine::Behaviour {
+ public:
+  LabelScale() = default;
+  LabelScale(const LabelScale&) = default;
+
+ protected:
+  void LateUpdate() override {
+    const engine::Camera* view = engine::Camera::main();
+    if (!view) return;
+    const float distance = Vector3::Distance(view->transform()->position(), transform()->position());
+    const float s = std::clamp(distance / kFullSizeDistance, 1.0f, kLargest);
+    transform()->SetLocalScale({s, s, s});
+  }
+
+ private:
+  static constexpr float kFullSizeDistance = 12.0f;
+  static constexpr float kLargest = 2.2f;
+};
+
 // A flat square of one metre a side, facing up.
 const std::shared_ptr<engine::Mesh>& MarkMesh() {
   static const std::shared_ptr<engine::Mesh> mesh = [] {
@@ -132,9 +182,10 @@ engine::TextMesh* LabelLine(GameObject* label, const char* name, float y, int si
 GameObject* RacerNameTemplate() {
   GameObject* root = GameObject::Create("RacerName");
   auto* label = root->AddComponent<game::RacerName>();
-  label->racerPosition = LabelLine(root, "Position", 0.95f, 64, 0.75f, kAccent, true);
-  label->racerName = LabelLine(root, "Name", 0.4f, 48, 0.55f, Color::white, true);
-  label->racerDistance = LabelLine(root, "Distance", 0.0f, 40, 0.4f, Color(0.85f, 0.88f, 0.92f), false);
+  root->AddComponent<LabelScale>();
+  label->racerPosition = LabelLine(root, "Position", 1.25f, 64, 0.75f, kAccent, true);
+  label->racerName = LabelLine(root, "Name", 0.7f, 48, 0.55f, Color::white, true);
+  label->racerDistance = LabelLine(root, "Distance", 0.3f, 40, 0.4f, Color(0.85f, 0.88f, 0.92f), true);
   return root;
 }
 
@@ -177,22 +228,26 @@ void AddRacerMarkers(game::RaceManager& race) {
   race.opponentPointer = engine::Resources::Load(kOpponentPointerTemplate);
 }
 
-void AddRaceScreenEffects() {
-  GameObject* camera = GameObject::Find("PlayerCamera", true);
-  if (!camera) return;
+void AddRaceScreenEffects(GameObject& playerCamera) {
+  GameObject* camera = &playerCamera;
   // Top centre of the chase view, above the road's horizon and clear of the
   // HUD's corners; it turns with the world, not with the camera.
   GameObject* arrow = GameObject::Create("WaypointArrow");
   arrow->transform()->SetParent(camera->transform(), false);
-  arrow->transform()->SetLocalPosition({0.0f, 0.78f, 3.2f});
-  arrow->AddComponent<engine::MeshFilter>()->sharedMesh = ArrowMesh();
-  arrow->AddComponent<engine::MeshRenderer>()->sharedMaterials = {engine::Material::Create("Standard", kAccent)};
+  arrow->transform()->SetLocalPosition({0.0f, 0.68f, 3.0f});
+  arrow->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+  GameObject* dial = Part(arrow, "Dial", ArrowMesh(), engine::Material::Create("Unlit/Color", kAccent));
+  dial->AddComponent<ArrowDial>();
   arrow->SetActive(false);
 
   // The boost's blur streams from a little above the middle, where the road
   // runs into the picture; off until a boost starts.
   auto* blur = camera->AddComponent<screenfilters::RadialBlur>();
   blur->center = {0.5f, 0.55f};
+  blur->strength = 0.5f;
+  // The car itself, low in the middle, stays mostly sharp.
+  blur->sharpRadius = 0.2f;
+  blur->fullBlurRadius = 0.7f;
   blur->SetEnabled(false);
   auto* boost = GameObject::Create("BlurManager")->AddComponent<game::BlurManager>();
   boost->camera = camera;

@@ -4,6 +4,9 @@
 // of the chase view, and the boost's radial blur on the player camera.
 #pragma once
 
+namespace engine {
+class GameObject;
+}
 namespace game {
 class RaceManager;
 }
@@ -18,7 +21,7 @@ inline constexpr char kOpponentPointerTemplate[] = "RaceMarkers/OpponentPointer"
 // Hands the label and pointer templates to the race manager.
 void AddRacerMarkers(game::RaceManager& race);
 // The "WaypointArrow" under the player camera and the boost's blur on it,
-// with the BlurManager. Call after the race cameras exist.
-void AddRaceScreenEffects();
+// with the BlurManager.
+void AddRaceScreenEffects(engine::GameObject& playerCamera);
 
 }  // namespace content

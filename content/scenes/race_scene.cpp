@@ -239,7 +239,6 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // camera points the cinematic camera cuts between.
   BuildRaceHud();
   AddRaceCameras(objects);
-  AddRaceScreenEffects();
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});

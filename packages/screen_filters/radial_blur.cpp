@@ -21,7 +21,8 @@ void main() {
 )";
 
 // Six taps along the line to the centre, the farthest `_Strength` x 18 % of
-// the way in; near the centre the taps bunch up and the picture stays put.
+// the way in, so that what is drawn streams outwards; near the centre the
+// taps bunch up and the picture stays put.
 const char* kSmearFragment = R"(
 in vec2 v_uv;
 out vec4 fragColor;
