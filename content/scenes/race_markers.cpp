@@ -136,7 +136,7 @@ const std::shared_ptr<engine::Mesh>& MarkMesh() {
   return mesh;
 }
 
-GameObject* Part(GameObject* parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
+GameObject* DrawnPiece(GameObject* parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
                  std::shared_ptr<engine::Material> material) {
   GameObject* o = GameObject::Create(name);
   o->transform()->SetParent(parent->transform(), false);
@@ -151,8 +151,8 @@ GameObject* PointerTemplate(bool player) {
   GameObject* root = GameObject::Create(player ? "PlayerPointer" : "OpponentPointer");
   root->AddComponent<game::RacerPointer>();
   root->AddComponent<PointerPaint>();
-  if (player) Part(root, "Rim", MarkMesh(), engine::Material::Create("Unlit/Color", Color::white));
-  Part(root, "Mark", MarkMesh(), engine::Material::Create("Unlit/Color", Color(0.8f, 0.8f, 0.8f)));
+  if (player) DrawnPiece(root, "Rim", MarkMesh(), engine::Material::Create("Unlit/Color", Color::white));
+  DrawnPiece(root, "Mark", MarkMesh(), engine::Material::Create("Unlit/Color", Color(0.8f, 0.8f, 0.8f)));
   // Only the minimap draws them.
   for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
     t->gameObject()->SetLayer(MinimapLayer());
@@ -236,7 +236,7 @@ void AddRaceScreenEffects(GameObject& playerCamera) {
   arrow->transform()->SetParent(camera->transform(), false);
   arrow->transform()->SetLocalPosition({0.0f, 0.68f, 3.0f});
   arrow->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
-  GameObject* dial = Part(arrow, "Dial", ArrowMesh(), engine::Material::Create("Unlit/Color", kAccent));
+  GameObject* dial = DrawnPiece(arrow, "Dial", ArrowMesh(), engine::Material::Create("Unlit/Color", kAccent));
   dial->AddComponent<ArrowDial>();
   arrow->SetActive(false);
 

@@ -208,7 +208,8 @@ void RenderCameraNow(Camera& camera) {
   if (!effects.empty() && pr.width > 0 && pr.height > 0) {
     intermediate = RenderTexture::GetTemporary(int(pr.width), int(pr.height), 24);
     device->BindTarget(intermediate.get(), screenW, screenH);
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(0, 0, GLsizei(pr.width), GLsizei(pr.height));
+    glEnable(GL_SCISSOR_TEST);
   } else {
     device->BindTarget(camera.targetTexture.get(), screenW, screenH);
     glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
@@ -313,10 +314,12 @@ void RenderCameraNow(Camera& camera) {
     plan.draws.push_back(d);
   }
 
-  // The screen's camera may be drawn by two threads, a column each.
+  // The screen's camera may be drawn by two threads, a column each; with
+  // post effects the columns meet in the effects' texture, which has the
+  // screen's size.
   DrawingThread* helper = nullptr;
-  const bool wholeScreen = !intermediate && !camera.targetTexture && pr.x == 0 && pr.y == 0 &&
-                           int(pr.width) == screenW && int(pr.height) == screenH;
+  const bool wholeScreen = !camera.targetTexture && pr.x == 0 && pr.y == 0 && int(pr.width) == screenW &&
+                           int(pr.height) == screenH;
   if (wholeScreen && depthOfNesting == 1 && (camera.clearFlags == CameraClearFlags::Skybox ||
                                              camera.clearFlags == CameraClearFlags::SolidColor))
     helper = system->drawingThread();

@@ -18,10 +18,11 @@ class FPSDisplayScript : public engine::Behaviour {
   int lastFPS = 0;
   engine::GUIStyle textStyle;
 
-  // The label's rectangle on a screen `width` x `height` pixels: the
-  // rectangle x 600, y 50, 60 x 60 of a 1280 x 720 screen, scaled by the
-  // screen's height and kept that far from the right edge, so that it sits
-  // right of the race's top line whatever the screen's shape.
+  // The label's rectangle on a screen `width` x `height` pixels: x 600,
+  // y 50, 60 x 60 on a 1280 x 720 screen, scaled by the screen's height and
+  // kept as far from the right edge as there, so that it stays in the gap
+  // between the HUD's top-left and top-right blocks whatever the screen's
+  // shape (the HUD scales with the height too).
   static engine::Rect LabelRect(int width, int height);
 
  protected:
