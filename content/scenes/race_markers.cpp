@@ -178,14 +178,14 @@ engine::TextMesh* LabelLine(GameObject* label, const char* name, float y, int si
 }
 
 // The label: place in the accent colour over the name, the distance under
-// it, dimmer. Sized to read from the chase view at the 30 m it shows from.
+// it. Sized to read from the chase view at the 30 m it shows from.
 GameObject* RacerNameTemplate() {
   GameObject* root = GameObject::Create("RacerName");
   auto* label = root->AddComponent<game::RacerName>();
   root->AddComponent<LabelScale>();
   label->racerPosition = LabelLine(root, "Position", 1.25f, 64, 0.75f, kAccent, true);
   label->racerName = LabelLine(root, "Name", 0.7f, 48, 0.55f, Color::white, true);
-  label->racerDistance = LabelLine(root, "Distance", 0.3f, 40, 0.4f, Color(0.85f, 0.88f, 0.92f), true);
+  label->racerDistance = LabelLine(root, "Distance", 0.28f, 40, 0.45f, Color::white, true);
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_backend.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "packages/kit_car/kit_car_controller.h"
@@ -21,6 +22,7 @@
 #include "src/cameras/move_texture.h"
 #include "src/cameras/orbit_around_camera.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace {
 
@@ -29,16 +31,18 @@ using engine::Vector3;
 
 // The player's second car, a kit car, the boost button and the camera with
 // the blur, as a race scene holds them.
-class BlurManagerTest : public testsupport::EngineTest {
+class BlurManagerTest : public testsupport::PhysicsTest {
  protected:
   void SetUp() override {
     engine::Input::Reset();
     runtime.AddSystem(&input);
     GameObject* car = GameObject::Create("Viper");
     car->tag = "Player";
+    car->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
     second = car->AddComponent<secondcar::SecondCarController>();
     GameObject* kitCar = GameObject::Create("Comet");
     kitCar->tag = "Player";
+    kitCar->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
     kit = kitCar->AddComponent<kitcar::KitCarController>();
     button = GameObject::Create("BoostButton")->AddComponent<secondcar::DriveTouchButton>();
     button->action = secondcar::DriveTouchButton::Action::Nitro;
