@@ -31,12 +31,16 @@ using engine::Vector3;
 
 const Color kAccent{1.0f, 0.55f, 0.10f, 1.0f};
 
-// Colours a racer's minimap mark in the racer's paint and sizes it to the
+// Colours a racer's minimap mark in the racer's paint and sizes it after the
 // body seen from above, once the pointer knows its racer. (The minimap
 // leaves the cars themselves out: at a few pixels each, their bodies and
 // wheels would cost a second drawing of the whole pack every frame.)
 class PointerPaint final : public engine::Behaviour {
  public:
+  // Marks are drawn this much larger than the body: at the map's scale a car
+  // is a few pixels long.
+  static constexpr float kMarkScale = 1.8f;
+
   PointerPaint() = default;
   PointerPaint(const PointerPaint&) = default;
 
@@ -67,7 +71,7 @@ class PointerPaint final : public engine::Behaviour {
     // minimap's fog comes out all but black.
     mark->gameObject()->GetComponent<engine::MeshRenderer>()->sharedMaterials = {
         engine::Material::Create("Unlit/Color", body->sharedMaterials[0]->color())};
-    const Vector3 scale = body->transform()->lossyScale();
+    const Vector3 scale = body->transform()->lossyScale() * kMarkScale;
     const Vector3 size(bounds.size().x * scale.x, 1.0f, bounds.size().z * scale.z);
     const Vector3 centre = pointer->target->InverseTransformPoint(body->transform()->TransformPoint(bounds.center));
     mark->SetLocalScale(size);

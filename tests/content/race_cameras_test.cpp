@@ -141,11 +141,12 @@ TEST_F(RaceCamerasTest, EveryRacerIsMarkedOnTheMinimapWhereItIsDrawn) {
     Vector3 ahead = car->drawnRotation() * Vector3::forward;
     ahead.y = 0;
     EXPECT_GT(Vector3::Dot(mark->transform()->forward(), ahead.normalized()), 0.99f);
-    // A vehicle-sized mark, longer than wide, in the paint's colour.
+    // A mark after the vehicle's shape (drawn larger, to read on the map),
+    // longer than wide, in the paint's colour.
     const Vector3 size = mark->transform()->lossyScale();
     EXPECT_GT(size.z, size.x);
     EXPECT_GT(size.x, 0.3f);
-    EXPECT_LT(size.z, 7.0f);
+    EXPECT_LT(size.z, 12.0f);
     auto* paint = mark->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(paint, nullptr);
     ASSERT_EQ(paint->sharedMaterials.size(), 1u);
