@@ -20,9 +20,11 @@
 #include "src/ads/ad_networks.h"
 #include "src/menus/game_settings.h"
 #include "src/menus/stored_keys.h"
+#include "src/race_ui/fps_display_script.h"
 #include "src/replay/ghost_store.h"
 #include "content/content.h"
 #include "content/tracks/track_catalog.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -236,6 +238,14 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (race) runtime.AddSystem(race.get());
 
   runtime.ActivateBuiltScene(std::move(firstScene));
+  // The frame counter stays for the whole run once made.
+  if (o.showFps) {
+    auto* counter = engine::GameObject::Create("FPSDisplay")->AddComponent<game::FPSDisplayScript>();
+    counter->textStyle.fontSize = 22;
+    counter->textStyle.bold = true;
+    counter->textStyle.alignment = engine::TextAnchor::MiddleCenter;
+    counter->textStyle.background = engine::Color(0.0f, 0.0f, 0.0f, 0.45f);
+  }
   long frames = 0;
   // Without --headless the frames keep to real time, as a player would see them,
   // and to the frame-rate cap (vsync alone may not hold them: it can be off,

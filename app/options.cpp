@@ -68,6 +68,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!flag(o.listScenes)) return r;
     } else if (name == "--no-ads") {
       if (!flag(o.noAds)) return r;
+    } else if (name == "--show-fps") {
+      if (!flag(o.showFps)) return r;
     } else if (name == "--scene") {
       if (!takeValue(o.scene)) return r;
       if (o.scene.empty()) {
@@ -194,6 +196,7 @@ void PrintUsage(std::ostream& out) {
          "  --scene NAME       start in scene NAME instead of the splash screen\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
          "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
+         "  --show-fps         show the frames drawn each second, top right\n"
          "  --seed N           seed the random numbers (default: a fixed seed)\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     keep stored preferences in DIR\n"

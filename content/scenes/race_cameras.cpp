@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/scenes/race_markers.h"
 #include "content/tracks/mesh_builder.h"
 #include "content/tracks/track_builder.h"
 #include "engine/core/game_object.h"
@@ -18,6 +19,7 @@
 #include "src/cameras/cinematic_camera.h"
 #include "src/cameras/minimap_camera.h"
 #include "src/cameras/player_camera.h"
+#include "src/race_ui/minimap_follow_target.h"
 #include "src/race/statistics.h"
 
 namespace content {
@@ -39,6 +41,11 @@ constexpr float kFarPlane = 1500.0f;
 constexpr float kChaseLookAtHeight = 2.0f;
 // How much of the track the minimap shows: half its height, metres.
 constexpr float kMinimapHalfSize = 90.0f;
+// The minimap camera's height over the world's zero and how far ahead of the
+// car the map's centre sits, metres, so more of the road to come shows than
+// of the road behind.
+constexpr float kMinimapHeight = 150.0f;
+constexpr float kMinimapLookAhead = 30.0f;
 
 Camera* MakeCamera(const char* name, float fieldOfView) {
   GameObject* o = GameObject::Create(name);
@@ -50,16 +57,6 @@ Camera* MakeCamera(const char* name, float fieldOfView) {
   // What only the minimap shows stays out of the race's views.
   camera->cullingMask = engine::LayerMask::kAllLayers & ~(1u << unsigned(MinimapLayer()));
   return camera;
-}
-
-// A flat square of one metre a side, facing up: the racers' marks, scaled.
-const std::shared_ptr<engine::Mesh>& MarkMesh() {
-  static const std::shared_ptr<engine::Mesh> mesh = [] {
-    MeshBuilder b;
-    b.QuadFacing({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, Vector3::up);
-    return b.MakeMesh("MinimapMark");
-  }();
-  return mesh;
 }
 
 // The grid seen from the front: ahead of the pole slot, raised, looking back
@@ -85,70 +82,6 @@ void PlaceGridCamera(Camera& camera, const TrackObjects& objects) {
 }
 
 }  // namespace
-
-void MinimapMarkers::LookForRacers() {
-  for (game::Statistics* racer : engine::FindObjectsOfType<game::Statistics>()) {
-    GameObject* object = racer->gameObject();
-    if (std::any_of(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.racer.get() == object; })) continue;
-    // The body: the racer's bulkiest drawn part (not its flat shadow), in its
-    // paint (its first material).
-    engine::MeshRenderer* body = nullptr;
-    float largest = 0.0f;
-    engine::Bounds bounds;
-    for (auto* r : object->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-      auto* filter = r->gameObject()->GetComponent<engine::MeshFilter>();
-      if (!filter || !filter->sharedMesh || r->sharedMaterials.empty() || !r->sharedMaterials[0]) continue;
-      const Vector3 size = Vector3::Scale(filter->sharedMesh->bounds().size(), r->transform()->lossyScale());
-      if (size.x * size.y * size.z > largest) {
-        largest = size.x * size.y * size.z;
-        body = r;
-        bounds = filter->sharedMesh->bounds();
-      }
-    }
-    if (!body) continue;
-    GameObject* mark = GameObject::Create(object->name + " mark");
-    mark->transform()->SetParent(transform(), false);
-    mark->SetLayer(MinimapLayer());
-    mark->AddComponent<engine::MeshFilter>()->sharedMesh = MarkMesh();
-    // Flat in the paint's colour: lit, a mark seen from straight above in
-    // the minimap's fog comes out all but black.
-    mark->AddComponent<engine::MeshRenderer>()->sharedMaterials = {
-        engine::Material::Create("Unlit/Color", body->sharedMaterials[0]->color())};
-    const Vector3 scale = body->transform()->lossyScale();
-    mark->transform()->SetLocalScale({bounds.size().x * scale.x, 1.0f, bounds.size().z * scale.z});
-    // Over the body's top, where the minimap looks down on it.
-    const Vector3 offset(bounds.center.x, bounds.center.y + bounds.extents.y + 0.05f, bounds.center.z);
-    marks_.push_back({engine::Ref<GameObject>(object), engine::Ref<engine::Transform>(body->transform()),
-                      engine::Ref<GameObject>(mark), offset});
-  }
-}
-
-void MinimapMarkers::LateUpdate() {
-  if (engine::Time::time() >= nextLook_) {
-    nextLook_ = engine::Time::time() + lookInterval;
-    LookForRacers();
-  }
-  for (auto m = marks_.begin(); m != marks_.end();) {
-    if (!m->racer || !m->body || !m->mark) {
-      if (m->mark) engine::Destroy(m->mark.get());
-      m = marks_.erase(m);
-      continue;
-    }
-    const bool shown = m->racer->activeInHierarchy();
-    if (m->mark->activeSelf() != shown) m->mark->SetActive(shown);
-    // Where the body is drawn, turned with it about the upright only.
-    const engine::Transform* body = m->body.get();
-    const engine::Quaternion turn = body->drawnRotation();
-    const Vector3 scale = body->lossyScale();
-    const Vector3 at = body->drawnPosition() + turn * Vector3::Scale(m->offset, scale);
-    Vector3 ahead = turn * Vector3::forward;
-    ahead.y = 0.0f;
-    m->mark->transform()->SetPositionAndRotation(
-        at, ahead.sqrMagnitude() > 1e-6f ? engine::Quaternion::LookRotation(ahead.normalized(), Vector3::up)
-                                         : m->mark->transform()->rotation());
-    ++m;
-  }
-}
 
 void AddRaceCameras(const TrackObjects& objects) {
   GameObject* managerObject = GameObject::Create("CameraManager");
@@ -181,19 +114,27 @@ void AddRaceCameras(const TrackObjects& objects) {
   minimap->depth = 1.0f;
   minimap->clearFlags = engine::CameraClearFlags::SolidColor;
   // The road with its verges, barriers and paint, a flat ground and the
-  // racers' marks; trees, buildings, hills, the shaped ground and the cars
+  // racers' marks (each racer's pointer); trees, buildings, hills, the shaped ground and the cars
   // themselves would only cost a second drawing of them.
   minimap->cullingMask = engine::LayerMask::GetMask({"Track"}) | (1u << unsigned(MinimapLayer()));
   minimap->backgroundColor = {0.10f, 0.14f, 0.10f, 1.0f};
   minimap->gameObject()->AddComponent<game::MinimapCamera>();
+  // Over the player, turned with the car so that it always points up, the
+  // map's centre ahead of it; high over the highest of our tracks.
+  minimap->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+  auto* follow = minimap->gameObject()->AddComponent<game::MinimapFollowTarget>();
+  follow->height = kMinimapHeight;
+  follow->followPosition = true;
+  follow->followRotation = true;
+  follow->lookAhead = kMinimapLookAhead;
   minimap->SetEnabled(false);
-  GameObject::Create("MinimapMarkers")->AddComponent<MinimapMarkers>();
 
   auto* manager = managerObject->AddComponent<game::CameraManager>();
   manager->startingGridCamera = grid;
   manager->playerCamera = player;
   manager->cinematicCamera = cinematic;
   manager->minimapCamera = minimap;
+  AddRaceScreenEffects(*player->gameObject());
 }
 
 }  // namespace content

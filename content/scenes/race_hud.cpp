@@ -20,6 +20,7 @@
 #include "engine/ui/ui_factory.h"
 #include "src/race/race_manager.h"
 #include "src/race_ui/race_ui.h"
+#include "src/race_ui/text_alpha.h"
 #include "src/replay/replay_manager.h"
 #include "src/cameras/camera_manager.h"
 
@@ -403,7 +404,7 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
   ui.replayPanel = panel;
   Transform* p = panel->transform();
   Label(p, "ReplayTitle", "REPLAY", 48, Vector2(0, 1), Vector2(40, -32), Vector2(400, 64), TextAnchor::UpperLeft,
-        kAccent, true);
+        kAccent, true)->gameObject()->AddComponent<game::TextAlpha>()->fadeSpeed = 1.0f;
   Image* strip = Box(p, "ReplayStrip", kPanel, Vector2(0.5f, 0), Vector2(0, 24), Vector2(1500, 190), Vector2(0.5f, 0));
   Transform* s = strip->transform();
   Box(s, "ProgressBack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 1), Vector2(0, -22), Vector2(1420, 16), Vector2(0.5f, 1));

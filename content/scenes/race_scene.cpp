@@ -8,6 +8,7 @@
 
 #include "content/scenes/race_cameras.h"
 #include "content/scenes/race_hud.h"
+#include "content/scenes/race_markers.h"
 #include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
@@ -223,6 +224,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   for (const std::string& name : OpponentCarNames())
     if (GameObject* car = engine::Resources::Load(kVehicleFolder + name)) race->opponentCars.push_back(car);
   race->raceRewards = RaceRewardsFor(track);
+  AddRacerMarkers(*race);
   // A racer left facing the wrong way (spun round, or thrown off the line) is
   // put back on the track rather than left to find its own way.
   race->forceWrongwayRespawn = true;

@@ -32,6 +32,7 @@
 #include "src/control/opponent_control.h"
 #include "src/control/player_control.h"
 #include "src/core/tags_and_layers.h"
+#include "src/race_ui/waypoint_arrow.h"
 #include "src/race/progress_tracker.h"
 #include "src/race/statistics.h"
 #include "src/vehicles/wheels.h"
@@ -381,6 +382,7 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   // The player's input. Desktop until the on-screen controls exist: the
   // mobile path reads touch buttons a desktop race does not have.
   if (vehicle.player) car->AddComponent<game::PlayerControl>()->inputType = game::PlayerControl::InputTypes::Desktop;
+  if (vehicle.player) car->AddComponent<game::WaypointArrow>();
   return car;
 }
 

@@ -30,6 +30,20 @@
 namespace engine::detail {
 namespace {
 
+// Where a post effect's drawing to "the screen" goes: the camera's real
+// target and viewport, kept while the last effect of a camera runs, so that
+// an effect may draw through textures of its own first.
+struct EffectTarget {
+  bool active = false;
+  RenderTexture* target = nullptr;
+  Rect viewport;
+  int screenW = 0, screenH = 0;
+};
+EffectTarget& EffectOutput() {
+  static EffectTarget output;
+  return output;
+}
+
 bool LayerVisible(const Camera& camera, const GameObject& object) {
   return (camera.cullingMask >> unsigned(object.layer())) & 1u;
 }
@@ -194,7 +208,8 @@ void RenderCameraNow(Camera& camera) {
   if (!effects.empty() && pr.width > 0 && pr.height > 0) {
     intermediate = RenderTexture::GetTemporary(int(pr.width), int(pr.height), 24);
     device->BindTarget(intermediate.get(), screenW, screenH);
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(0, 0, GLsizei(pr.width), GLsizei(pr.height));
+    glEnable(GL_SCISSOR_TEST);
   } else {
     device->BindTarget(camera.targetTexture.get(), screenW, screenH);
     glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
@@ -299,10 +314,12 @@ void RenderCameraNow(Camera& camera) {
     plan.draws.push_back(d);
   }
 
-  // The screen's camera may be drawn by two threads, a column each.
+  // The screen's camera may be drawn by two threads, a column each; with
+  // post effects the columns meet in the effects' texture, which has the
+  // screen's size.
   DrawingThread* helper = nullptr;
-  const bool wholeScreen = !intermediate && !camera.targetTexture && pr.x == 0 && pr.y == 0 &&
-                           int(pr.width) == screenW && int(pr.height) == screenH;
+  const bool wholeScreen = !camera.targetTexture && pr.x == 0 && pr.y == 0 && int(pr.width) == screenW &&
+                           int(pr.height) == screenH;
   if (wholeScreen && depthOfNesting == 1 && (camera.clearFlags == CameraClearFlags::Skybox ||
                                              camera.clearFlags == CameraClearFlags::SolidColor))
     helper = system->drawingThread();
@@ -345,8 +362,10 @@ void RenderCameraNow(Camera& camera) {
       if (last) {
         device->BindTarget(camera.targetTexture.get(), screenW, screenH);
         glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
+        EffectOutput() = {true, camera.targetTexture.get(), pr, screenW, screenH};
       }
       effects[i]->OnRenderImage(source, dest);
+      EffectOutput() = {};
       if (source != intermediate) RenderTexture::ReleaseTemporary(source);
       source = dest;
     }
@@ -375,6 +394,10 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
   m->SetMainTexture(source);
   if (destination) {
     device->BindTarget(destination.get(), Screen::width(), Screen::height());
+  } else if (const detail::EffectTarget& out = detail::EffectOutput(); out.active) {
+    device->BindTarget(out.target, out.screenW, out.screenH);
+    glViewport(GLint(out.viewport.x), GLint(out.viewport.y), GLsizei(out.viewport.width),
+               GLsizei(out.viewport.height));
   }
   glDisable(GL_SCISSOR_TEST);
   if (device->BeginDraw(*m, Matrix4x4::identity, detail::FrameUniforms{})) {

@@ -106,6 +106,13 @@ class RacerMarker {
   virtual void Initialize() {}
 };
 
+// The arrow to the next path node on the player's vehicle (WaypointArrow).
+// Must be an engine::Behaviour: a ghost copy of the vehicle switches it off.
+class WaypointGuide {
+ public:
+  virtual ~WaypointGuide() = default;
+};
+
 // The AI driver (OpponentControl). Must be an engine::Behaviour: the race
 // enables and disables it.
 class AiDriver {

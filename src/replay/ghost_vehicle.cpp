@@ -143,6 +143,7 @@ void GhostVehicle::StartGhost() {
     if (object != gameObject() && object->GetComponent<engine::ParticleSystem>())
       object->SetActive(false);
     if (object->GetComponent<secondcar::CarLight>()) object->SetActive(false);
+    if (engine::Behaviour* arrow = AsBehaviour(FindHookOn<WaypointGuide>(object))) arrow->SetEnabled(false);
     // A ghost leaves no marks and raises no dust.
     if (Wheels* wheel = object->GetComponent<Wheels>()) wheel->SetEnabled(false);
   }

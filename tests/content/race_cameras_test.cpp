@@ -25,6 +25,7 @@
 #include "src/cameras/minimap_camera.h"
 #include "src/cameras/player_camera.h"
 #include "src/race/statistics.h"
+#include "src/race_ui/racer_pointer.h"
 #include "tests/content/race_scene_fixture.h"
 #include "tests/support/engine_fixture.h"
 
@@ -111,8 +112,9 @@ TEST_F(RaceCamerasTest, TheMinimapIsASquareInTheBottomLeftCornerOnAnyScreen) {
   }
 }
 
-// Every racer has a mark on the minimap's layer, in its paint, that lies over
-// the car as it drives and turns with it, and goes when the racer goes.
+// Every racer has a mark on the minimap's layer, in its paint: its pointer,
+// flying level over the car as it drives and turning with it, gone when the
+// racer goes. The player's mark has a rim of its own.
 TEST_F(RaceCamerasTest, EveryRacerIsMarkedOnTheMinimapWhereItIsDrawn) {
   ASSERT_TRUE(runtime.LoadSceneNow("OldTown"));
   RunFrames(1, 1.0 / 60.0);
@@ -120,29 +122,31 @@ TEST_F(RaceCamerasTest, EveryRacerIsMarkedOnTheMinimapWhereItIsDrawn) {
   RunFrames(60 * 9, 1.0 / 60.0);  // the countdown and away into the first bends
   const auto racers = engine::FindObjectsOfType<game::Statistics>();
   ASSERT_GE(racers.size(), 2u);
-  GameObject* holder = GameObject::Find("MinimapMarkers");
-  ASSERT_NE(holder, nullptr);
-  ASSERT_EQ(holder->transform()->childCount(), int(racers.size()));
-  for (int i = 0; i < holder->transform()->childCount(); ++i) {
-    GameObject* mark = holder->transform()->GetChild(i)->gameObject();
+  const auto pointers = engine::FindObjectsOfType<game::RacerPointer>();
+  ASSERT_EQ(pointers.size(), racers.size()) << "one mark per racer";
+  for (game::RacerPointer* pointer : pointers) {
+    ASSERT_TRUE(pointer->target);
+    GameObject* racer = pointer->target->gameObject();
+    SCOPED_TRACE(racer->name);
+    engine::Transform* markAt = pointer->transform()->Find("Mark");
+    ASSERT_NE(markAt, nullptr);
+    GameObject* mark = markAt->gameObject();
     EXPECT_EQ(mark->layer(), content::MinimapLayer());
-    GameObject* racer = nullptr;
-    for (game::Statistics* r : racers)
-      if (mark->name == r->gameObject()->name + " mark") racer = r->gameObject();
-    ASSERT_NE(racer, nullptr) << mark->name;
+    EXPECT_EQ(pointer->transform()->Find("Rim") != nullptr, racer->CompareTag("Player"));
     engine::Transform* car = racer->transform();
     Vector3 apart = mark->transform()->position() - car->drawnPosition();
-    EXPECT_GT(apart.y, 0.0f) << "over the car";
+    EXPECT_GT(apart.y, 10.0f) << "high over the car";
     apart.y = 0;
-    EXPECT_LT(apart.magnitude(), 1.0f) << mark->name;
+    EXPECT_LT(apart.magnitude(), 1.0f);
     Vector3 ahead = car->drawnRotation() * Vector3::forward;
     ahead.y = 0;
-    EXPECT_GT(Vector3::Dot(mark->transform()->forward(), ahead.normalized()), 0.99f) << mark->name;
-    // A vehicle-sized mark, longer than wide, in the paint's colour.
+    EXPECT_GT(Vector3::Dot(mark->transform()->forward(), ahead.normalized()), 0.99f);
+    // A mark after the vehicle's shape (drawn larger, to read on the map),
+    // longer than wide, in the paint's colour.
     const Vector3 size = mark->transform()->lossyScale();
     EXPECT_GT(size.z, size.x);
     EXPECT_GT(size.x, 0.3f);
-    EXPECT_LT(size.z, 7.0f);
+    EXPECT_LT(size.z, 12.0f);
     auto* paint = mark->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(paint, nullptr);
     ASSERT_EQ(paint->sharedMaterials.size(), 1u);
@@ -150,13 +154,41 @@ TEST_F(RaceCamerasTest, EveryRacerIsMarkedOnTheMinimapWhereItIsDrawn) {
     for (auto* r : racer->GetComponentsInChildren<engine::MeshRenderer>(true))
       painted = painted || (!r->sharedMaterials.empty() && r->sharedMaterials[0] &&
                             r->sharedMaterials[0]->color() == paint->sharedMaterials[0]->color());
-    EXPECT_TRUE(painted) << mark->name;
+    EXPECT_TRUE(painted);
     EXPECT_NE(paint->sharedMaterials[0]->color(), engine::Color(0, 0, 0)) << "not the car's shadow";
   }
+  // The marks are for the minimap alone.
+  game::CameraManager* manager = game::CameraManager::instance.get();
+  for (engine::Camera* view : {manager->startingGridCamera.get(), manager->playerCamera.get(),
+                               manager->cinematicCamera.get()})
+    EXPECT_EQ(view->cullingMask & (1u << content::MinimapLayer()), 0u) << view->gameObject()->name;
   // A racer taken out of the scene takes its mark with it.
   engine::Destroy(racers.back()->gameObject());
   RunFrames(2, 1.0 / 60.0);
-  EXPECT_EQ(holder->transform()->childCount(), int(racers.size()) - 1);
+  EXPECT_EQ(engine::FindObjectsOfType<game::RacerPointer>().size(), racers.size() - 1);
+}
+
+// The minimap follows the player from above, turned so that the car points
+// up the map, its centre ahead of the car.
+TEST_F(RaceCamerasTest, TheMinimapFollowsThePlayerWithTheCarPointingUp) {
+  ASSERT_TRUE(runtime.LoadSceneNow("OldTown"));
+  RunFrames(1, 1.0 / 60.0);
+  GameObject* player = GameObject::FindWithTag("Player");
+  player->GetComponent<game::Statistics>()->AIMode();
+  RunFrames(60 * 9, 1.0 / 60.0);
+  engine::Camera* minimap = game::CameraManager::instance->minimapCamera.get();
+  const engine::Transform* car = player->transform();
+  Vector3 ahead = car->drawnRotation() * Vector3::forward;
+  ahead.y = 0;
+  ahead = ahead.normalized();
+  const engine::Transform* view = minimap->transform();
+  EXPECT_GT(Vector3::Dot(view->forward(), Vector3::down), 0.999f) << "straight down";
+  EXPECT_GT(Vector3::Dot(view->up(), ahead), 0.99f) << "the car points up the map";
+  Vector3 offset = view->position() - car->drawnPosition();
+  EXPECT_GT(offset.y, 100.0f);
+  offset.y = 0;
+  EXPECT_GT(Vector3::Dot(offset, ahead), 20.0f) << "the map looks ahead of the car";
+  EXPECT_LT((offset - ahead * Vector3::Dot(offset, ahead)).magnitude(), 0.5f);
 }
 
 // At 30 frames a second the physics runs one or two steps a frame; the chase

@@ -13,11 +13,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/gl_test.h"
@@ -85,6 +87,42 @@ TEST_F(SplitDrawingTest, TwoThreadsDrawTheSamePictureAsOne) {
   DrawFrame();  // destruction waits for the frame's end
   Solid(Primitives::Cube(), paint, {-1, 0, 4}, {2, 3, 2});
   Solid(Primitives::Sphere(32, 16), paint, {2, 0.5f, 4}, {2, 2, 2});
+  EXPECT_LE(DifferenceBetweenOneAndTwoThreads(), 1);
+}
+
+// Turns the camera's picture into its negative.
+class Negative : public ImageEffect {
+ public:
+  Negative() {
+    ShaderDesc d;
+    d.name = "Test/SplitNegative";
+    d.vertexSource = "out vec2 v_uv; void main() { v_uv = a_uv; gl_Position = vec4(a_position.xy, 0.0, 1.0); }";
+    d.fragmentSource =
+        "in vec2 v_uv; out vec4 fragColor; uniform sampler2D _MainTex;"
+        "void main() { fragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }";
+    d.properties = {{"_MainTex", ShaderPropertyType::Texture}};
+    d.depthTest = false;
+    d.depthWrite = false;
+    d.cull = CullMode::Off;
+    Shader::Register(d);
+    material = std::make_shared<Material>("Test/SplitNegative");
+  }
+  std::shared_ptr<Material> material;
+  void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                     const std::shared_ptr<RenderTexture>& destination) override {
+    Graphics::Blit(source, destination, material.get());
+  }
+};
+
+// A post effect on the screen's camera keeps both threads drawing: the
+// columns meet in the effect's texture and the effect sees the whole view.
+TEST_F(SplitDrawingTest, TwoThreadsDrawThroughAPostEffectAsOne) {
+  Camera* cam = MakeCamera({0, 4, -12}, {0, 0, 4});
+  cam->gameObject()->AddComponent<Negative>();
+  auto paint = Material::Create("Standard", Color(0.9f, 0.4f, 0.2f));
+  for (int i = 0; i < 12; ++i)
+    Solid(Primitives::Sphere(), paint, {float(i % 6) * 1.6f - 4.0f, 0, float(i / 6) * 3.0f}, {1.2f, 1.2f, 1.2f});
+  Solid(Primitives::Plane(60, 30), Material::Create("Standard", Color(0.5f, 0.8f, 0.4f)), {0, -1, 10});
   EXPECT_LE(DifferenceBetweenOneAndTwoThreads(), 1);
 }
 

@@ -136,8 +136,12 @@ TEST_F(GhostTest, AGhostOfAnEmptyRecordingRemovesItselfAtItsFirstStep) {
   EXPECT_FALSE(race()->activeGhostCar);
 }
 
+// The arrow to the next path node, as the player's vehicle carries it.
+class TestArrow : public engine::Behaviour, public game::WaypointGuide {};
+
 TEST_F(GhostTest, TheGhostIsNoRacerMakesNoSoundAndShowsNoLightsOrEffects) {
   LoadTimeTrial();
+  me->gameObject()->AddComponent<TestArrow>();
   GameObject* flame = GameObject::Create("Flame");
   flame->transform()->SetParent(me->transform(), false);
   flame->AddComponent<engine::ParticleSystem>();
@@ -162,6 +166,8 @@ TEST_F(GhostTest, TheGhostIsNoRacerMakesNoSoundAndShowsNoLightsOrEffects) {
   EXPECT_TRUE(me->transform()->Find("Flame")->gameObject()->activeSelf())
       << "the player's own car keeps them";
   EXPECT_FALSE(me->GetComponent<engine::AudioSource>()->mute);
+  EXPECT_FALSE(copy->GetComponent<TestArrow>()->enabled()) << "no arrow to the next node";
+  EXPECT_TRUE(me->GetComponent<TestArrow>()->enabled());
 
   // Driving through the line closes no lap of the ghost's and changes nothing of the player's.
   const int lap = me->lap;
