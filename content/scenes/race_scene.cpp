@@ -10,6 +10,7 @@
 #include "content/scenes/race_hud.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
+#include "content/tracks/track_props.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
@@ -199,6 +200,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // The track and its race triggers.
   const TrackObjects objects = BuildTrack(track);
   MarkCheckpoints(track, objects);
+  BuildTrackProps(SharedTrackLayout(track), objects.root);
   // Laps are counted at the finish line by each racer's statistics, which
   // finish the race after the last one. (A finish trigger that ends the
   // player's race outright, RaceFinishController, belongs on a point-to-point
