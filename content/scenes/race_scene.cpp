@@ -8,6 +8,7 @@
 
 #include "content/scenes/race_cameras.h"
 #include "content/scenes/race_hud.h"
+#include "content/scenes/race_lights.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "content/tracks/track_props.h"
@@ -237,7 +238,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.
-  BuildRaceHud();
+  AddLightSwitch(BuildRaceHud());
   AddRaceCameras(objects);
 
   GameObject* sun = GameObject::Create("Sun");

@@ -10,6 +10,7 @@
 #include "content/tracks/mesh_builder.h"
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/car_driver.h"
+#include "content/vehicles/head_lights.h"
 #include "content/vehicles/lamp_glow.h"
 #include "content/vehicles/wheel_model.h"
 #include "engine/audio/audio_source.h"
@@ -377,6 +378,15 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
       l->AddComponent<secondcar::CarLight>()->kind = secondcar::CarLight::Kind::Brake;
       l->AddComponent<LampGlow>();
     }
+  }
+  // Headlights over the body's lamps, switched by the race's light switch.
+  {
+    const BodyProfile p = ProfileFor(vehicle.body);
+    const float noseHalf = s.bodySize.x * 0.5f * p.noseWidth;
+    const float y = bottom + 0.08f + (s.bodySize.y * 0.92f - 0.08f) * p.bonnet - 0.12f;
+    const float ground = s.wheelHeight - rest - s.wheelRadius + 0.03f;
+    AddHeadLights(car, {.left = {-noseHalf * 0.62f, y, front + 0.015f}, .right = {noseHalf * 0.62f, y, front + 0.015f},
+                        .lampSize = {noseHalf * 0.5f, 0.11f, 0.04f}, .groundY = ground, .frontZ = front});
   }
   // The kit car shows and hides the group; the second car lights its lamps.
   if (vehicle.drive == DrivePackage::KitCar) lights->SetActive(false);
