@@ -60,10 +60,18 @@ std::shared_ptr<engine::Mesh> WheelMesh() {
   return mesh;
 }
 
-// The cabin in one dark mesh, every face turned inward or up, so it shows
-// through the glass and from the driver's seat.
-std::shared_ptr<engine::Mesh> CabinMesh(const CabinPlace& c) {
+// A front seat under hips at `hips`: cushion and back.
+void Seat(MeshBuilder& b, const Vector3& hips) {
+  b.Box(hips + Vector3(0, -0.08f, 0.1f), {0.42f, 0.1f, 0.48f});
+  b.Box(hips + Vector3(0, 0.24f, -0.2f), {0.42f, 0.5f, 0.1f}, Quaternion::Euler(kLean, 0, 0));
+}
+
+// The cabin and both front seats in one dark mesh, every face turned inward
+// or up, so it shows through the glass and from the driver's seat.
+std::shared_ptr<engine::Mesh> CabinMesh(const CabinPlace& c, const Vector3& hips) {
   MeshBuilder b;
+  Seat(b, hips);
+  Seat(b, {-hips.x, hips.y, hips.z});
   const float w = c.innerHalfWidth, f = c.floorY, belt = c.beltY;
   b.QuadFacing({-w, f, c.backZ}, {-w, f, c.frontZ}, {w, f, c.frontZ}, {w, f, c.backZ}, Vector3::up);
   for (float side : {-1.0f, 1.0f})
@@ -85,11 +93,6 @@ std::shared_ptr<engine::Mesh> CabinMesh(const CabinPlace& c) {
   return b.MakeMesh("Cabin");
 }
 
-// A front seat under hips at `hips`: cushion and back.
-void Seat(MeshBuilder& b, const Vector3& hips) {
-  b.Box(hips + Vector3(0, -0.08f, 0.1f), {0.42f, 0.1f, 0.48f});
-  b.Box(hips + Vector3(0, 0.24f, -0.2f), {0.42f, 0.5f, 0.1f}, Quaternion::Euler(kLean, 0, 0));
-}
 
 }  // namespace
 
@@ -111,15 +114,8 @@ Vector3 AddCarDriver(GameObject* car, const CabinPlace& cabin) {
   const Vector3 hips(cabin.driverX, hipsY, head.z - kHeadFromHips.z);
 
   // The cabin and both seats, one mesh in one dark material.
-  {
-    MeshBuilder seats;
-    Seat(seats, hips);
-    Seat(seats, {-hips.x, hips.y, hips.z});
-    GameObject* o = TemplatePart(car, "Cabin");
-    static const auto trim = engine::Material::Create("Standard", Color(0.09f, 0.09f, 0.1f));
-    DrawPart(o, CabinMesh(cabin), {trim});
-    DrawPart(TemplatePart(o, "Seats"), seats.MakeMesh("Seats"), {trim});
-  }
+  static const auto trim = engine::Material::Create("Standard", Color(0.09f, 0.09f, 0.1f));
+  DrawPart(TemplatePart(car, "Cabin"), CabinMesh(cabin, hips), {trim});
 
   // The steering wheel on its column, leaning back toward the driver.
   GameObject* column = TemplatePart(car, "SteeringColumn", hips + Vector3(0, kWheelUp, kWheelAhead));
