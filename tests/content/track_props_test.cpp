@@ -5,6 +5,7 @@
 // a cone over with a sound; an opponent's car does neither.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -159,7 +160,10 @@ TEST_F(TrackPropsRaceTest, ThePlayersBodyCarriesItsTagAndSetsTheCrowdCheering) {
   Launch(opponent, d, 0.0f, 12.0f, 25.0f);
   for (int i = 0; i < 60; ++i) RunFrames(1);
   EXPECT_FALSE(cheer->isPlaying());
-  // The player's car: a cheer.
+  // The player's car: a cheer, and the crowd hops while it lasts.
+  GameObject* crowd = GameObject::Find("Crowd 1");
+  ASSERT_NE(crowd, nullptr);
+  const float standing = crowd->transform()->position().y;
   Launch(player, d, 0.0f, 12.0f, 25.0f);
   bool cheered = false;
   for (int i = 0; i < 60 && !cheered; ++i) {
@@ -167,6 +171,16 @@ TEST_F(TrackPropsRaceTest, ThePlayersBodyCarriesItsTagAndSetsTheCrowdCheering) {
     cheered = cheer->isPlaying();
   }
   EXPECT_TRUE(cheered);
+  float highest = standing;
+  for (int i = 0; i < 30; ++i) {
+    RunFrames(1);
+    highest = std::max(highest, crowd->transform()->position().y);
+  }
+  EXPECT_GT(highest, standing + 0.2f);
+  // Back on its feet once the cheer is over.
+  for (int i = 0; i < 300 && cheer->isPlaying(); ++i) RunFrames(1);
+  RunFrames(1);
+  EXPECT_NEAR(crowd->transform()->position().y, standing, 1e-4f);
 }
 
 TEST_F(TrackPropsRaceTest, ThePlayersCarKnocksAConeOverAndItSounds) {
