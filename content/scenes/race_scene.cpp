@@ -201,7 +201,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // The track and its race triggers.
   const TrackObjects objects = BuildTrack(track);
   MarkCheckpoints(track, objects);
-  BuildTrackProps(SharedTrackLayout(track), objects.root);
+  BuildTrackProps(SharedTrackLayout(track), objects.root, Sounds().cheer);
   // Laps are counted at the finish line by each racer's statistics, which
   // finish the race after the last one. (A finish trigger that ends the
   // player's race outright, RaceFinishController, belongs on a point-to-point

@@ -18,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "src/core/tags_and_layers.h"
+#include "src/race/statistics.h"
 #include "src/vehicles/floater.h"
 #include "src/vehicles/woohoo.h"
 
@@ -40,8 +41,8 @@ constexpr float kClearPastStart = 45.0f;
 // cones are at least this far apart.
 constexpr float kConeBendRadius = 300.0f;
 constexpr float kConeBendSpacing = 150.0f;
-constexpr int kConesPerBend = 5;
-constexpr float kConeSpacing = 5.0f;
+constexpr int kConesPerBend = 3;
+constexpr float kConeSpacing = 6.0f;
 // Tokens float this high over the verge, three in a line this far apart.
 constexpr float kTokenHeight = 1.6f;
 constexpr float kTokenSpacing = 5.0f;
@@ -124,8 +125,8 @@ GameObject* TriggerAcross(GameObject* parent, const std::string& name, const Tra
   return o;
 }
 
-engine::AudioSource* Sound(GameObject* o, float volume, float minDistance) {
-  static const std::shared_ptr<engine::AudioClip> cheer = engine::AudioSynth::Cheer();
+engine::AudioSource* Sound(GameObject* o, const std::shared_ptr<engine::AudioClip>& cheer, float volume,
+                          float minDistance) {
   auto* source = o->AddComponent<engine::AudioSource>();
   source->clip = cheer;
   source->playOnAwake = false;
@@ -196,6 +197,62 @@ class CrowdCheer final : public engine::Behaviour {
     const float hop = cheering ? std::abs(std::sin(engine::Time::time() * 9.0f)) * 0.35f : 0.0f;
     transform()->SetLocalPosition(rest + Vector3::up * hop);
   }
+};
+
+// Loose props resting on the track (the cones) would each cost a contact
+// test against the track's meshes every physics step, asleep or not. So a
+// prop rests as a kinematic body, which the track leaves alone, and becomes
+// a free body again while a racer, or a prop already knocked loose, comes
+// near; once it has come to rest with nothing near, it is kinematic again.
+class LoosePropKeeper final : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<engine::Rigidbody>> props;
+  float wakeDistance = 6.0f;     // from a racer's middle, metres
+  float knockDistance = 2.5f;    // from a loose prop, metres
+  // Props are looked at every this many physics steps: a car at top speed
+  // covers under 3 m in that time, inside the wake distance less a car's
+  // half length.
+  static constexpr int kStepsBetweenLooks = 2;
+
+ protected:
+  void FixedUpdate() override {
+    if (++step_ % kStepsBetweenLooks != 0) return;
+    // The racers, looked for once a second until the race has put them on
+    // the grid, and again if one leaves the scene.
+    const bool lost = std::any_of(racers_.begin(), racers_.end(), [](const auto& r) { return !r; });
+    if ((racers_.empty() || lost) && engine::Time::fixedTime() >= nextLookup_) {
+      racers_.clear();
+      for (game::Statistics* s : engine::FindObjectsOfType<game::Statistics>()) racers_.emplace_back(s->transform());
+      nextLookup_ = engine::Time::fixedTime() + 1.0f;
+    }
+    near_.clear();
+    for (const auto& racer : racers_)
+      if (racer) near_.push_back({racer->position(), wakeDistance * wakeDistance});
+    for (const auto& prop : props)
+      if (prop && !prop->isKinematic() && !prop->IsSleeping())
+        near_.push_back({prop->transform()->position(), knockDistance * knockDistance});
+    for (auto& prop : props) {
+      if (!prop) continue;
+      const Vector3 at = prop->transform()->position();
+      bool wanted = false;
+      for (const auto& [where, reach] : near_) {
+        const float apart = (where - at).sqrMagnitude();
+        wanted |= apart < reach && apart > 1e-6f;  // (a loose prop does not keep itself loose)
+      }
+      if (wanted && prop->isKinematic()) {
+        prop->SetIsKinematic(false);
+        prop->WakeUp();
+      } else if (!wanted && !prop->isKinematic() && prop->IsSleeping()) {
+        prop->SetIsKinematic(true);
+      }
+    }
+  }
+
+ private:
+  std::vector<engine::Ref<engine::Transform>> racers_;
+  std::vector<std::pair<Vector3, float>> near_;  // what wakes a prop: where, and the squared reach
+  int step_ = 0;
+  float nextLookup_ = 0.0f;
 };
 
 void BuildJumpZone(GameObject* parent, const TrackLayout& layout, float d, int n) {
@@ -282,7 +339,8 @@ TrackPropPlan PlanTrackProps(const TrackLayout& layout) {
   return plan;
 }
 
-GameObject* BuildTrackProps(const TrackLayout& layout, GameObject* parent) {
+GameObject* BuildTrackProps(const TrackLayout& layout, GameObject* parent, std::shared_ptr<engine::AudioClip> cheer) {
+  if (!cheer) cheer = engine::AudioSynth::Cheer();
   const TrackPropPlan plan = PlanTrackProps(layout);
   const TrackDefinition& def = layout.definition();
   const float half = def.width * 0.5f;
@@ -313,19 +371,19 @@ GameObject* BuildTrackProps(const TrackLayout& layout, GameObject* parent) {
   n = 0;
   for (const TrackPropPlan::Spot& spot : plan.crowds) {
     GameObject* zone = TriggerAcross(root, "CheerZone " + std::to_string(++n), layout, spot.distance, kCheerZoneLength);
-    engine::AudioSource* cheer = Sound(zone, 0.9f, 14.0f);
+    engine::AudioSource* crowdCheer = Sound(zone, cheer, 0.9f, 14.0f);
     zone->AddComponent<game::woohoo>();
     GameObject* crowd = Child(root, "Crowd " + std::to_string(n), kSceneryLayer);
     PlaceAt(crowd, layout, spot.distance, spot.side * (barrier + kBarrierThickness + 2.4f));
     // Facing the road.
     crowd->transform()->Rotate(Vector3(0, spot.side > 0 ? -90.0f : 90.0f, 0), engine::Space::World);
     Draw(crowd, CrowdMesh(), crowdLooks);
-    crowd->AddComponent<CrowdCheer>()->cheer = cheer;
+    crowd->AddComponent<CrowdCheer>()->cheer = crowdCheer;
   }
   // The stands by the grid cheer the player off the line.
   {
     GameObject* zone = TriggerAcross(root, "CheerZone Start", layout, plan.cheerAtStart, kCheerZoneLength);
-    Sound(zone, 1.0f, 20.0f);
+    Sound(zone, cheer, 1.0f, 20.0f);
     zone->AddComponent<game::woohoo>();
   }
 
@@ -333,6 +391,7 @@ GameObject* BuildTrackProps(const TrackLayout& layout, GameObject* parent) {
   static const std::vector<std::shared_ptr<engine::Material>> coneLooks = {
       Paint(Color(1.0f, 0.42f, 0.05f)), Paint(Color(0.95f, 0.95f, 0.95f)), Paint(Color(0.1f, 0.1f, 0.1f))};
   n = 0;
+  auto* keeper = root->AddComponent<LoosePropKeeper>();
   for (const TrackPropPlan::Spot& spot : plan.cones)
     for (int k = 0; k < kConesPerBend; ++k) {
       const float d = spot.distance + kConeSpacing * (float(k) - float(kConesPerBend - 1) * 0.5f);
@@ -342,8 +401,14 @@ GameObject* BuildTrackProps(const TrackLayout& layout, GameObject* parent) {
       auto* box = cone->AddComponent<engine::BoxCollider>();
       box->SetCenter({0, 0.35f, 0});
       box->SetSize({0.36f, 0.7f, 0.36f});
-      cone->AddComponent<engine::Rigidbody>()->SetMass(6.0f);
-      Sound(cone, 0.7f, 8.0f);
+      auto* body = cone->AddComponent<engine::Rigidbody>();
+      body->SetMass(6.0f);
+      // A knocked cone tumbles a little way and comes to rest.
+      body->SetDrag(0.8f);
+      body->SetAngularDrag(3.0f);
+      body->SetIsKinematic(true);
+      keeper->props.emplace_back(body);
+      Sound(cone, cheer, 0.7f, 8.0f);
       cone->AddComponent<game::Woohoomesh>();
     }
 

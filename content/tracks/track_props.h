@@ -6,12 +6,14 @@
 // Places are worked out from the track's own layout, clear of the grid.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class GameObject;
-}
+}  // namespace engine
 
 namespace content {
 
@@ -38,7 +40,9 @@ bool TrackHasJumps(const std::string& scene);
 TrackPropPlan PlanTrackProps(const TrackLayout& layout);
 
 // Builds the plan's props under `parent` (the track's root) and returns the
-// object that holds them ("TrackProps").
-engine::GameObject* BuildTrackProps(const TrackLayout& layout, engine::GameObject* parent);
+// object that holds them ("TrackProps"). The crowds and the cones play
+// `cheer` (made here when none is given).
+engine::GameObject* BuildTrackProps(const TrackLayout& layout, engine::GameObject* parent,
+                                    std::shared_ptr<engine::AudioClip> cheer = nullptr);
 
 }  // namespace content

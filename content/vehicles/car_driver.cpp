@@ -11,9 +11,12 @@
 #include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/transform.h"
+#include "engine/core/humanoid_animator.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "packages/kit_car/kit_car_controller.h"
 #include "packages/second_car/second_car_controller.h"
+#include "src/vehicles/ik_racer.h"
 
 namespace content {
 namespace {
@@ -96,15 +99,41 @@ std::shared_ptr<engine::Mesh> CabinMesh(const CabinPlace& c, const Vector3& hips
 
 }  // namespace
 
-void SteeringWheel::Update() {
+void SteeringWheel::Start() {
   const engine::GameObject* vehicle = transform()->root()->gameObject();
+  kitCar_ = vehicle->GetComponent<kitcar::KitCarController>();
+  secondCar_ = vehicle->GetComponent<secondcar::SecondCarController>();
+}
+
+void SteeringWheel::Update() {
   float steer = 0.0f;
-  if (auto* kit = vehicle->GetComponent<kitcar::KitCarController>()) steer = kit->steerInput;
-  if (auto* second = vehicle->GetComponent<secondcar::SecondCarController>()) steer = second->steerInput;
+  if (kitCar_) steer = kitCar_->steerInput;
+  if (secondCar_) steer = secondCar_->steerInput;
   // About the column, which points away from the driver: a right turn turns
   // the wheel's top to the right.
   const Quaternion turn = Quaternion::AngleAxis(-engine::Mathf::Clamp(steer, -1.0f, 1.0f) * maxAngle, Vector3::forward);
   transform()->SetLocalRotation(turn);
+}
+
+void DriverCulling::Start() {
+  for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderers_.emplace_back(r);
+}
+
+void DriverCulling::Update() {
+  // Unseen, it looks again every few frames only: a figure coming into view
+  // shows its last pose for at most that long.
+  constexpr int kFramesBetweenLooksWhileUnseen = 4;
+  auto* animator = GetComponent<engine::Animator>();
+  const bool resting = animator && !animator->enabled();
+  if (resting && cullWhenUnseen && ++unseenFrames_ % kFramesBetweenLooksWhileUnseen != 0) return;
+  bool seen = !cullWhenUnseen;
+  for (const auto& r : renderers_)
+    if (seen) break;
+    else seen = r && r->isVisible();
+  for (engine::Behaviour* b : {static_cast<engine::Behaviour*>(animator),
+                               static_cast<engine::Behaviour*>(GetComponent<game::IKRacer>())})
+    if (b && b->enabled() != seen) b->SetEnabled(seen);
 }
 
 Vector3 AddCarDriver(GameObject* car, const CabinPlace& cabin) {
@@ -130,7 +159,7 @@ Vector3 AddCarDriver(GameObject* car, const CabinPlace& cabin) {
   // off the body's open underside.
   const Vector3 wrist(0, 0.05f, -0.05f);
   static const Color suit(0.78f, 0.14f, 0.10f), helmet(0.93f, 0.93f, 0.9f);
-  BuildRiderFigure({.seatParent = car,
+  GameObject* figure = BuildRiderFigure({.seatParent = car,
                     .seat = hips,
                     .lean = kLean,
                     .gripParent = wheel,
@@ -149,6 +178,7 @@ Vector3 AddCarDriver(GameObject* car, const CabinPlace& cabin) {
                     .shinPose = Quaternion::Euler(-2, 0, 0),
                     .upperArmPose = Quaternion::Euler(-55, 0, 0),
                     .forearmPose = Quaternion::Euler(-25, 0, 0)});
+  figure->AddComponent<DriverCulling>();
   return hips + kHeadFromHips + Vector3(0, kEyesUp, kEyesAhead);
 }
 

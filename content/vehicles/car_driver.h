@@ -4,11 +4,22 @@
 // pedals, head turning with the steering.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/vector.h"
 
 namespace engine {
 class GameObject;
+class Renderer;
+}  // namespace engine
+
+namespace kitcar {
+class KitCarController;
+}
+namespace secondcar {
+class SecondCarController;
 }
 
 namespace content {
@@ -35,7 +46,30 @@ class SteeringWheel final : public engine::Behaviour {
   float maxAngle = 75.0f;
 
  protected:
+  void Start() override;
   void Update() override;
+
+ private:
+  engine::Ref<kitcar::KitCarController> kitCar_;
+  engine::Ref<secondcar::SecondCarController> secondCar_;
+};
+
+// On a driver figure: while no camera drew any part of it in the last
+// rendered frame (a car far behind, or a race run without a window), its
+// animator and IKRacer rest and the figure keeps its last pose, which rides
+// with the car; the first frame it is drawn again they resume. A field of
+// drivers then costs only what the player sees.
+class DriverCulling final : public engine::Behaviour {
+ public:
+  bool cullWhenUnseen = true;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  std::vector<engine::Ref<engine::Renderer>> renderers_;
+  int unseenFrames_ = 0;
 };
 
 // Builds the cabin, the wheel and the driver into `car` and returns where the

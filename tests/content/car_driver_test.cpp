@@ -16,6 +16,7 @@
 #include "engine/core/humanoid_animator.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -38,8 +39,9 @@ class CarDriverTest : public testsupport::EngineTest {
  protected:
   void SetUp() override { content::RegisterAll(); }
 
-  // Copies of every car template in one live scene.
-  std::vector<GameObject*> LoadCars() {
+  // Copies of every car template in one live scene. Nothing is drawn in
+  // these tests, so unless `culled`, the drivers are told to move as if seen.
+  std::vector<GameObject*> LoadCars(bool culled = false) {
     std::vector<GameObject*> cars;
     engine::SceneManager::Register("Drivers", [&](engine::Scene&) {
       float x = 0;
@@ -47,6 +49,7 @@ class CarDriverTest : public testsupport::EngineTest {
         if (v.kind != content::VehicleKind::Car) continue;
         GameObject* car = engine::Instantiate(engine::Resources::Load(std::string(content::kVehicleFolder) + v.name));
         car->transform()->SetPosition({x += 10.0f, 0, 0});
+        if (auto* culling = car->GetComponentInChildren<content::DriverCulling>()) culling->cullWhenUnseen = culled;
         cars.push_back(car);
       }
     });
@@ -165,6 +168,45 @@ TEST_F(CarDriverTest, DriversAreCheapAndShowThroughTintedGlass) {
   const size_t onOneDriver = cars.front()->GetComponentInChildren<game::IKRacer>()->gameObject()
                                  ->GetComponentsInChildren<engine::MeshFilter>(true).size();
   EXPECT_LE(meshes.size(), onOneDriver);
+}
+
+TEST_F(CarDriverTest, ADriverNoCameraDrawsKeepsItsLastPoseAndMovesAgainOnceDrawn) {
+  const std::vector<GameObject*> cars = LoadCars(/*culled=*/true);
+  ASSERT_FALSE(cars.empty());
+  GameObject* car = cars.front();
+  auto* racer = car->GetComponentInChildren<game::IKRacer>();
+  ASSERT_NE(racer->gameObject()->GetComponent<content::DriverCulling>(), nullptr);
+  Transform* hand = racer->animator->GetBoneTransform(HumanBodyBones::RightHand);
+  auto handGap = [&] { return (hand->position() - racer->rightHandTarget->transform()->position()).magnitude(); };
+  RunFrames(3);
+  // Never drawn: the animator and the IK rest, and the hand stays where the
+  // built pose put it, off the wheel's grip.
+  EXPECT_FALSE(racer->animator->enabled());
+  EXPECT_FALSE(racer->enabled());
+  const float apart = handGap();
+  EXPECT_GT(apart, 0.01f);
+
+  // A camera draws its head: from the next frame on the driver holds the wheel.
+  auto* head = racer->animator->GetBoneTransform(HumanBodyBones::Head)->gameObject()->GetComponent<engine::MeshRenderer>();
+  for (int i = 0; i < 3; ++i) {
+    engine::Renderer::SetLastRenderedFrame(engine::Time::frameCount());
+    head->MarkVisible(engine::Time::frameCount());
+    RunFrames(1);
+  }
+  EXPECT_TRUE(racer->animator->enabled());
+  EXPECT_LT(handGap(), 3e-3f);
+
+  // Out of sight again (frames drawn without it): the pose holds as the wheel turns.
+  Steer(car, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    engine::Renderer::SetLastRenderedFrame(engine::Time::frameCount());
+    RunFrames(1);
+  }
+  EXPECT_FALSE(racer->animator->enabled());
+  const Vector3 held = car->transform()->InverseTransformPoint(hand->position());
+  RunFrames(30);
+  EXPECT_LT((car->transform()->InverseTransformPoint(hand->position()) - held).magnitude(), 1e-4f);
+  engine::Renderer::SetLastRenderedFrame(0);  // as no frame had been drawn, for the tests after
 }
 
 }  // namespace

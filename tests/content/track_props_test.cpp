@@ -183,15 +183,17 @@ TEST_F(TrackPropsRaceTest, ThePlayersBodyCarriesItsTagAndSetsTheCrowdCheering) {
   EXPECT_NEAR(crowd->transform()->position().y, standing, 1e-4f);
 }
 
-TEST_F(TrackPropsRaceTest, ThePlayersCarKnocksAConeOverAndItSounds) {
+TEST_F(TrackPropsRaceTest, ThePlayersCarKnocksAConeOverAndItSoundsThenItRestsWhereItFell) {
   GameObject* cone = GameObject::Find("Cone 3");
   ASSERT_NE(cone, nullptr);
   auto* bump = cone->GetComponent<engine::AudioSource>();
   const content::TrackLayout& layout = content::SharedTrackLayout(*track);
   const Vector3 stood = cone->transform()->position();
   const OnTrack at = Locate(layout, stood);
-  RunFrames(20);  // settled on the verge
+  auto* body = cone->GetComponent<engine::Rigidbody>();
+  RunFrames(20);  // standing on the verge, held still while no car is near
   EXPECT_LT((cone->transform()->position() - stood).magnitude(), 0.1f);
+  EXPECT_TRUE(body->isKinematic());
   EXPECT_FALSE(bump->isPlaying());
 
   Launch(player, at.distance, at.lateral, 10.0f, 15.0f);
@@ -203,6 +205,12 @@ TEST_F(TrackPropsRaceTest, ThePlayersCarKnocksAConeOverAndItSounds) {
   EXPECT_TRUE(sounded);
   RunFrames(30);
   EXPECT_GT((cone->transform()->position() - stood).magnitude(), 1.0f);
+  EXPECT_FALSE(body->isKinematic());
+
+  // Left alone where it fell, it comes to rest and is held still again.
+  Launch(player, at.distance + 300.0f, 0.0f, 0.0f, 0.0f);
+  for (int i = 0; i < 600 && !body->isKinematic(); ++i) RunFrames(1);
+  EXPECT_TRUE(body->isKinematic());
 }
 
 }  // namespace
