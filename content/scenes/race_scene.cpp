@@ -8,10 +8,12 @@
 
 #include "content/scenes/race_cameras.h"
 #include "content/scenes/race_hud.h"
+#include "content/scenes/race_lights.h"
 #include "content/scenes/race_markers.h"
 #include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
+#include "content/tracks/track_props.h"
 #include "content/tracks/wet_surfaces.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "engine/audio/audio_source.h"
@@ -204,6 +206,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   BuildWetSurfaces(track, objects);
   MarkCheckpoints(track, objects);
   AddNitroPickups(track, objects);
+  BuildTrackProps(SharedTrackLayout(track), objects.root, Sounds().cheer);
   // Laps are counted at the finish line by each racer's statistics, which
   // finish the race after the last one. (A finish trigger that ends the
   // player's race outright, RaceFinishController, belongs on a point-to-point
@@ -241,7 +244,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.
-  BuildRaceHud();
+  AddLightSwitch(BuildRaceHud());
   AddRaceCameras(objects);
 
   GameObject* sun = GameObject::Create("Sun");

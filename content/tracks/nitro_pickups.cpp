@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "src/core/tags_and_layers.h"
+#include "src/vehicles/floater.h"
 #include "src/vehicles/nitro.h"
 #include "src/vehicles/nitro_controller.h"
 
@@ -84,6 +85,8 @@ std::vector<GameObject*> AddNitroPickups(const TrackDefinition& track, const Tra
     canister->transform()->SetParent(pickup->transform(), false);
     canister->AddComponent<engine::MeshFilter>()->sharedMesh = NitroCanisterMesh();
     canister->AddComponent<engine::MeshRenderer>()->sharedMaterials = CanisterMaterials();
+    // It turns and bobs where it hangs, clear of the road at its lowest.
+    canister->AddComponent<game::Floater>()->amplitude = 0.25f;
     pickups.push_back(pickup);
   }
   return pickups;

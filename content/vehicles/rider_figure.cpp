@@ -1,6 +1,9 @@
 #include "content/vehicles/rider_figure.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "content/tracks/mesh_builder.h"
 #include "content/vehicles/vehicle_template.h"
@@ -20,35 +23,61 @@ using engine::Vector3;
 
 enum Slot { kSuit = 0, kHelmet = 1, kSlots = 2 };
 
-// A bone's own segment: one box in its frame.
-std::shared_ptr<engine::Mesh> Segment(const char* name, const Vector3& center, const Vector3& size, int slot = kSuit) {
-  MeshBuilder b(kSlots);
-  b.Box(center, size, Quaternion::identity, slot);
-  return b.MakeMesh(name);
+// Every figure is made of the same segments, and figures that share their
+// colours share their materials: the riders and drivers of a whole field are
+// then drawn as copies of a few meshes rather than a few hundred meshes.
+std::shared_ptr<engine::Mesh> Kept(const char* name, std::shared_ptr<engine::Mesh> (*make)(const char*)) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> kept;
+  auto& slot = kept[name];
+  if (!slot) slot = make(name);
+  return slot;
 }
 
-std::shared_ptr<engine::Mesh> HeadMesh() {
+std::vector<std::shared_ptr<engine::Material>> Looks(const engine::Color& suit, const engine::Color& helmet) {
+  using Key = std::tuple<float, float, float, float, float, float>;
+  static std::map<Key, std::vector<std::shared_ptr<engine::Material>>> kept;
+  auto& slot = kept[Key{suit.r, suit.g, suit.b, helmet.r, helmet.g, helmet.b}];
+  if (slot.empty())
+    slot = {engine::Material::Create("Standard", suit), engine::Material::Create("Standard", helmet)};
+  return slot;
+}
+
+// A bone's own segment: one box in its frame (made once per name).
+std::shared_ptr<engine::Mesh> Segment(const char* name, const Vector3& center, const Vector3& size, int slot = kSuit) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> kept;
+  auto& mesh = kept[name];
+  if (!mesh) {
+    MeshBuilder b(kSlots);
+    b.Box(center, size, Quaternion::identity, slot);
+    mesh = b.MakeMesh(name);
+  }
+  return mesh;
+}
+
+std::shared_ptr<engine::Mesh> MakeHead(const char* name) {
   MeshBuilder b(kSlots);
   b.Box({0, 0.13f, 0.0f}, {0.25f, 0.27f, 0.29f}, Quaternion::identity, kHelmet);
   b.Box({0, 0.15f, 0.145f}, {0.21f, 0.09f, 0.03f}, Quaternion::identity, kSuit);  // visor
   b.Box({0, 0.05f, 0.13f}, {0.16f, 0.07f, 0.05f}, Quaternion::identity, kHelmet);  // chin guard
-  return b.MakeMesh("RiderHead");
+  return b.MakeMesh(name);
 }
 
-std::shared_ptr<engine::Mesh> ChestMesh() {
+std::shared_ptr<engine::Mesh> MakeChest(const char* name) {
   MeshBuilder b(kSlots);
   b.Box({0, 0.14f, 0}, {0.38f, 0.28f, 0.23f}, Quaternion::identity, kSuit);
   b.Box({0, 0.14f, 0.118f}, {0.12f, 0.22f, 0.01f}, Quaternion::identity, kHelmet);  // a stripe in the paint
-  return b.MakeMesh("RiderChest");
+  return b.MakeMesh(name);
 }
+
+std::shared_ptr<engine::Mesh> HeadMesh() { return Kept("RiderHead", MakeHead); }
+std::shared_ptr<engine::Mesh> ChestMesh() { return Kept("RiderChest", MakeChest); }
 
 }  // namespace
 
 GameObject* BuildRiderFigure(const RiderFigureSetup& s) {
   GameObject* figure = TemplatePart(s.seatParent, "Rider", s.seat);
   auto* animator = figure->AddComponent<engine::Animator>();
-  const std::vector<std::shared_ptr<engine::Material>> looks = {engine::Material::Create("Standard", s.suit),
-                                                                engine::Material::Create("Standard", s.helmet)};
+  const std::vector<std::shared_ptr<engine::Material>> looks = Looks(s.suit, s.helmet);
 
   // Each bone is a part; `mesh` is drawn in its frame.
   auto bone = [&](GameObject* parent, const char* name, HumanBodyBones human, const Vector3& at,
@@ -108,9 +137,9 @@ GameObject* BuildRiderFigure(const RiderFigureSetup& s) {
     const bool left = side < 0;
     using B = HumanBodyBones;
     GameObject* u = bone(chest, left ? "LeftUpperArm" : "RightUpperArm", left ? B::LeftUpperArm : B::RightUpperArm,
-                         {side * 0.23f, 0.24f, 0}, upperArm);
+                         {side * 0.23f, 0.24f, 0}, upperArm, s.upperArmPose);
     GameObject* l = bone(u, left ? "LeftForearm" : "RightForearm", left ? B::LeftLowerArm : B::RightLowerArm,
-                         {0, -0.28f, 0}, lowerArm);
+                         {0, -0.28f, 0}, lowerArm, s.forearmPose);
     GameObject* h = bone(l, left ? "LeftHand" : "RightHand", left ? B::LeftHand : B::RightHand, {0, -0.26f, 0}, hand);
     // Below the hand, in the same order as on the grip-pose hands.
     GameObject* f = bone(h, "Fingers", kNone, {0, -0.09f, 0}, fingers);
@@ -118,8 +147,8 @@ GameObject* BuildRiderFigure(const RiderFigureSetup& s) {
     bone(h, "Thumb", kNone, {side * 0.045f, -0.03f, 0.0f}, thumb);
 
     GameObject* t = bone(hips, left ? "LeftThigh" : "RightThigh", left ? B::LeftUpperLeg : B::RightUpperLeg,
-                         {side * 0.1f, -0.01f, 0}, thigh);
-    GameObject* sh = bone(t, left ? "LeftShin" : "RightShin", left ? B::LeftLowerLeg : B::RightLowerLeg, {0, -0.43f, 0}, shin);
+                         {side * 0.1f, -0.01f, 0}, thigh, s.thighPose);
+    GameObject* sh = bone(t, left ? "LeftShin" : "RightShin", left ? B::LeftLowerLeg : B::RightLowerLeg, {0, -0.43f, 0}, shin, s.shinPose);
     bone(sh, left ? "LeftFoot" : "RightFoot", left ? B::LeftFoot : B::RightFoot, {0, -0.42f, 0}, boot);
     animator->SetIKHintDirection(left ? engine::AvatarIKGoal::LeftFoot : engine::AvatarIKGoal::RightFoot,
                                  {side * s.kneeBend.x, s.kneeBend.y, s.kneeBend.z});

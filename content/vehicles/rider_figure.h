@@ -33,6 +33,11 @@ struct RiderFigureSetup {
   engine::Vector3 kneeBend{0.0f, 0.3f, 1.0f};
   engine::Color suit;
   engine::Color helmet;
+  // The limbs' built pose, each relative to its parent (upright and hanging
+  // by default): the pose shown wherever the figure's IK does not run, and
+  // the one each IK pass starts from.
+  engine::Quaternion thighPose = engine::Quaternion::identity, shinPose = engine::Quaternion::identity;
+  engine::Quaternion upperArmPose = engine::Quaternion::identity, forearmPose = engine::Quaternion::identity;
 };
 
 // Builds the figure, its grip, foot and look points and the grip-pose hands,

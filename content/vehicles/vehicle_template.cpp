@@ -10,6 +10,8 @@
 #include "content/tracks/mesh_builder.h"
 #include "content/vehicles/boost_flames.h"
 #include "content/vehicles/camera_mounts.h"
+#include "content/vehicles/car_driver.h"
+#include "content/vehicles/head_lights.h"
 #include "content/vehicles/lamp_glow.h"
 #include "content/vehicles/water_spray.h"
 #include "content/vehicles/wheel_model.h"
@@ -190,6 +192,37 @@ std::shared_ptr<engine::Mesh> BodyMesh(const VehicleDefinition& vehicle) {
   return b.MakeMesh("CarBody");
 }
 
+// The cabin inside the glass house of BodyMesh, for the driver's place.
+CabinPlace CabinFor(const VehicleDefinition& vehicle) {
+  const kitcar::CarSetup& s = vehicle.setup;
+  const BodyProfile p = ProfileFor(vehicle.body);
+  const float bottom = s.bodyCenter.y - s.bodySize.y * 0.5f + 0.08f;
+  const float halfLength = s.bodySize.z * 0.5f, halfWidth = s.bodySize.x * 0.5f;
+  auto z = [&](float t) { return s.bodyCenter.z + t * halfLength; };
+  auto width = [&](float t) {
+    return halfWidth * (1.0f - (1.0f - (t > 0 ? p.noseWidth : p.tailWidth)) * std::pow(std::abs(t), 5.0f));
+  };
+  auto belt = [&](float t) {
+    const float f = t > 0 ? Mathf::Lerp(1.0f, p.bonnet, Mathf::SmoothStep(0, 1, t)) : Mathf::Lerp(1.0f, p.deck, -t);
+    return bottom + (s.bodySize.y * 0.92f - 0.08f) * f;
+  };
+  CabinPlace c;
+  c.floorY = bottom + 0.02f;
+  c.beltY = std::min(belt(p.cabinFrom), belt(p.cabinTo)) - 0.01f;
+  c.roofY = bottom + s.bodySize.y * p.roof;
+  c.innerHalfWidth = std::min(width(p.cabinFrom), width(p.cabinTo)) * 0.8f;
+  c.backZ = z(p.cabinFrom) + 0.05f;
+  c.frontZ = z(p.cabinTo) - 0.02f;
+  c.roofBackZ = z(p.roofFrom);
+  c.roofFrontZ = z(p.roofTo);
+  c.driverX = -s.bodySize.x * 0.2f;
+  c.underY = bottom - 0.06f;
+  c.closeAboveY = bottom + 0.22f;  // up behind the bumpers
+  c.noseZ = z(0.9f);
+  c.tailZ = z(-0.9f);
+  return c;
+}
+
 // A wheel: the tyre, a darker recess in it, and five lighter spokes with a
 // hub on the outer face, so that its turning shows. `outward` is +1 for a
 // wheel on the right, -1 on the left.
@@ -287,7 +320,8 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
   // collider's pose every frame), and a soft shadow under it all.
   DrawPart(TemplatePart(car, "Model"), BodyMesh(vehicle),
        {engine::Material::Create("Standard/Specular", vehicle.paint),
-        engine::Material::Create("Standard/Specular", Color(0.08f, 0.11f, 0.16f)),
+        // Tinted glass, so the driver shows from outside.
+        engine::Material::Create("Transparent/Diffuse", Color(0.10f, 0.14f, 0.20f, 0.45f)),
         engine::Material::Create("Standard", Color(0.06f, 0.06f, 0.06f)),
         engine::Material::Create("Unlit/Color", Color(1.0f, 0.97f, 0.86f)),
         engine::Material::Create("Unlit/Color", Color(0.38f, 0.03f, 0.03f))});
@@ -310,11 +344,15 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
     DrawPart(shadow, ShadowMesh(), {ShadowMaterial()});
   }
 
-  // Camera mount points (the cameras mark them as views).
+  // The driver at the wheel, seen through the glass.
+  const Vector3 eyes = AddCarDriver(car, CabinFor(vehicle));
+
+  // Camera mount points (the cameras mark them as views); the first-person
+  // one at the driver's eyes.
   GameObject* mounts = TemplatePart(car, kCameraMountsName);
   TemplatePart(mounts, "Bonnet", {0, top + 0.1f, s.bodyCenter.z + s.bodySize.z * 0.2f});
   TemplatePart(mounts, "Bumper", {0, bottom + 0.35f, front + 0.1f});
-  TemplatePart(mounts, "Cockpit", {-s.bodySize.x * 0.2f, top + 0.15f, s.bodyCenter.z - s.bodySize.z * 0.05f});
+  TemplatePart(mounts, "Cockpit", eyes)->transform()->SetLocalRotation(engine::Quaternion::Euler(kCockpitPitch, 0, 0));
   MarkCameraMounts(car, "Cockpit");
 
   // Dashboard readouts, facing the driver.
@@ -343,6 +381,15 @@ GameObject* BuildVehicleTemplate(const VehicleDefinition& vehicle) {
       l->AddComponent<secondcar::CarLight>()->kind = secondcar::CarLight::Kind::Brake;
       l->AddComponent<LampGlow>();
     }
+  }
+  // Headlights over the body's lamps, switched by the race's light switch.
+  {
+    const BodyProfile p = ProfileFor(vehicle.body);
+    const float noseHalf = s.bodySize.x * 0.5f * p.noseWidth;
+    const float y = bottom + 0.08f + (s.bodySize.y * 0.92f - 0.08f) * p.bonnet - 0.12f;
+    const float ground = s.wheelHeight - rest - s.wheelRadius + 0.03f;
+    AddHeadLights(car, {.left = {-noseHalf * 0.62f, y, front + 0.015f}, .right = {noseHalf * 0.62f, y, front + 0.015f},
+                        .lampSize = {noseHalf * 0.5f, 0.11f, 0.04f}, .groundY = ground, .frontZ = front});
   }
   // The kit car shows and hides the group; the second car lights its lamps.
   if (vehicle.drive == DrivePackage::KitCar) lights->SetActive(false);

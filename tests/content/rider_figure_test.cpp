@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "src/control/opponent_control.h"
 #include "src/vehicles/ik_racer.h"
 #include "src/vehicles/motorbike_controller.h"
 #include "tests/support/engine_fixture.h"
@@ -55,6 +56,8 @@ TEST_F(RiderFigureTest, EachBikesRiderHoldsItsBarsStandsOnItsPegsAndLeansWithIt)
     EXPECT_TRUE(racer->leftHandTarget->transform()->IsChildOf(c->handlebars->transform()));
 
     // Leaned hard over and steered: the hands and feet still meet their points.
+    // (The opponent's computer driver would steer the bike itself.)
+    if (auto* ai = bike->GetComponent<game::OpponentControl>()) ai->SetEnabled(false);
     c->chassis->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 35));
     c->steerInput = 1.0f;
     RunFrames(30);
