@@ -68,6 +68,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!flag(o.listScenes)) return r;
     } else if (name == "--no-ads") {
       if (!flag(o.noAds)) return r;
+    } else if (name == "--touch") {
+      if (!flag(o.touch)) return r;
     } else if (name == "--scene") {
       if (!takeValue(o.scene)) return r;
       if (o.scene.empty()) {
@@ -188,6 +190,8 @@ void PrintUsage(std::ostream& out) {
          "  --scene NAME       start in scene NAME instead of the splash screen\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
          "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
+         "  --touch            race with the on-screen controls: the mouse is a finger, the\n"
+         "                     right button tilts (the stored \"TouchControls\" does the same)\n"
          "  --seed N           seed the random numbers (default: a fixed seed)\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     keep stored preferences in DIR\n"

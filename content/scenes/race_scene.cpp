@@ -8,6 +8,7 @@
 
 #include "content/scenes/race_cameras.h"
 #include "content/scenes/race_hud.h"
+#include "content/scenes/race_touch_controls.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -237,6 +238,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // camera points the cinematic camera cuts between.
   BuildRaceHud();
   AddRaceCameras(objects);
+  BuildTouchControls();
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});

@@ -82,7 +82,7 @@ const std::vector<VehicleDefinition>& Vehicles() {
     v.push_back(Define("Comet", true, DrivePackage::KitCar, CarSetup::Compact(), {0.12f, 0.40f, 0.90f}, false,
                         BodyStyle::Hatch));
     v.push_back(Define("Falcon", true, DrivePackage::KitCar, CarSetup::Sport(), {0.86f, 0.08f, 0.08f}, true));
-    v.push_back(Define("Viper", true, DrivePackage::KitCar, Muscle(), {0.96f, 0.78f, 0.08f}, false, BodyStyle::Muscle));
+    v.push_back(Define("Viper", true, DrivePackage::SecondCar, Muscle(), {0.96f, 0.78f, 0.08f}, false, BodyStyle::Muscle));
     // The opponents.
     v.push_back(Define("Hornet", false, DrivePackage::KitCar, CarSetup::Sport(), {0.16f, 0.68f, 0.26f}, true));
     v.push_back(Define("Brute", false, DrivePackage::KitCar, Muscle(), {0.92f, 0.92f, 0.90f}, false, BodyStyle::Muscle));

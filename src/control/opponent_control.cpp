@@ -90,7 +90,9 @@ void OpponentControl::Awake() {
   kitCar = VehicleController::FindKind(gameObject(), ControllerKind::KitCar);
   motorbike = VehicleController::FindKind(gameObject(), ControllerKind::Motorbike);
   secondCar = VehicleController::FindKind(gameObject(), ControllerKind::SecondCar);
-  if (secondCar) secondCar.SetAiDriven(true);
+  // The player's car carries a driver switched off until the race hands it
+  // the car: that one leaves the car to the player's own controls.
+  if (secondCar && enabled()) secondCar.SetAiDriven(true);
   randomValue = engine::Random::value() * 100.0f;
 }
 
