@@ -54,6 +54,9 @@ constexpr float kSmallSize = 96.0f;
 constexpr float kWheelSize = 330.0f;
 // The HUD's pause button: 96 units, 520 from the right edge, 28 from the top.
 constexpr float kPauseRight = 520.0f, kPauseTop = 28.0f;
+// The speedometer beside the pedals: its right edge from the screen's right.
+constexpr float kSpeedometerRight = kMargin + 190.0f + 24.0f + 190.0f + 36.0f;
+constexpr float kSpeedometerScale = 0.75f;
 // The minimap on the right edge, above the pedals (fractions of the height).
 constexpr float kMinimapBottom = 0.43f, kMinimapHeight = 0.28f, kMinimapRightMargin = 28.0f / 1080.0f;
 
@@ -318,6 +321,10 @@ GameObject* SecondCarControls(Transform* root) {
   Image* rim = UiFactory::CreateImage(wheelBack->transform(), "Rim", Vector2(kWheelSize, kWheelSize), kIcon);
   rim->sprite = WheelPicture();
   rim->raycastTarget = false;
+  // The top of the rim in the accent colour, so a turn of the wheel shows.
+  Image* top = UiFactory::CreateImage(rim->transform(), "Top", Vector2(26, 34), kHeld);
+  top->raycastTarget = false;
+  Place(top, Vector2(0.5f, 0.5f), Vector2(0, kWheelSize * 0.5f - 22.0f), Vector2(26, 34));
   wheelBack->gameObject()->AddComponent<secondcar::TouchSteeringWheel>();
   wheelBack->gameObject()->AddComponent<game::SteeringWheelDrag>()->rim = rim->GetComponent<RectTransform>();
 
@@ -344,41 +351,43 @@ GameObject* SecondCarControls(Transform* root) {
   return controls;
 }
 
-// With the on-screen controls in use the minimap keeps to the right edge
-// above the pedals, whatever the screen's shape.
-class TouchMinimapPlace final : public Behaviour {
- public:
-  Ref<game::MinimapCamera> minimap;
-  Ref<RectTransform> frame;
-
+// With the on-screen controls in use the bottom corners are the thumbs':
+// the speedometer moves beside the pedals and the minimap keeps to the
+// right edge above the pedals, whatever the screen's shape. (The HUD and the
+// cameras are found once the scene is live.)
+class TouchHudPlaces final : public Behaviour {
  protected:
+  void Start() override {
+    if (GameObject* dial = GameObject::Find("RaceUI/RacePanel/Speedometer", true)) {
+      // Smaller, left of the brake pedal, clear of the car in the lower
+      // third; its gear and nitro boxes hang off its left side.
+      Place(dial->GetComponent<RectTransform>(), Vector2(1, 0), Vector2(-kSpeedometerRight, 28), Vector2(380, 380),
+            Vector2(1, 0));
+      dial->transform()->SetLocalScale({kSpeedometerScale, kSpeedometerScale, 1});
+    }
+    if (GameObject* camera = GameObject::Find("MinimapCamera", true))
+      minimap_ = camera->GetComponent<game::MinimapCamera>();
+    if (GameObject* frame = GameObject::Find("RaceUI/RacePanel/MinimapFrame", true))
+      frame_ = frame->GetComponent<RectTransform>();
+    Update();
+  }
   void Update() override {
     const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 16.0f / 9.0f;
     const float width = kMinimapHeight / aspect, margin = kMinimapRightMargin / aspect;
     const float left = 1.0f - margin - width;
-    if (game::MinimapCamera* m = minimap.get()) {
+    if (game::MinimapCamera* m = minimap_.get()) {
       m->left = left;
       m->bottom = kMinimapBottom;
       m->screenHeight = kMinimapHeight;
     }
-    if (RectTransform* f = frame.get())
+    if (RectTransform* f = frame_.get())
       f->SetAnchors(Vector2(left, kMinimapBottom), Vector2(left + width, kMinimapBottom + kMinimapHeight));
   }
-};
 
-// Frees the bottom corners: the speedometer to the bottom middle, the
-// minimap to the right edge.
-void MakeRoomOnTheHud(GameObject* controls) {
-  if (GameObject* dial = GameObject::Find("RaceUI/RacePanel/Speedometer", true))
-    // Its gear and nitro boxes hang off its left side, 142 units wide.
-    Place(dial->GetComponent<RectTransform>(), Vector2(0.5f, 0), Vector2(71, 28), Vector2(380, 380),
-          Vector2(0.5f, 0));
-  auto* place = controls->AddComponent<TouchMinimapPlace>();
-  if (GameObject* camera = GameObject::Find("MinimapCamera", true))
-    place->minimap = camera->GetComponent<game::MinimapCamera>();
-  if (GameObject* frame = GameObject::Find("RaceUI/RacePanel/MinimapFrame", true))
-    place->frame = frame->GetComponent<RectTransform>();
-}
+ private:
+  Ref<game::MinimapCamera> minimap_;
+  Ref<RectTransform> frame_;
+};
 
 }  // namespace
 
@@ -390,7 +399,7 @@ game::MobileControlManager* BuildTouchControls() {
   auto* manager = root->AddComponent<game::MobileControlManager>();
   manager->touchControls = KitControls(root->transform(), *manager);
   manager->secondCarControls = SecondCarControls(root->transform());
-  if (game::MobileControlManager::TouchLayoutChosen()) MakeRoomOnTheHud(root);
+  if (game::MobileControlManager::TouchLayoutChosen()) root->AddComponent<TouchHudPlaces>();
   return manager;
 }
 

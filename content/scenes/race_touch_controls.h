@@ -2,8 +2,8 @@
 // steering under the left thumb (two arrow buttons, the tilt panel, or the
 // second car package's steering wheel), the pedals and the handbrake under
 // the right, the view and respawn buttons under the HUD's pause button.
-// With them in use the speedometer moves to the bottom middle and the minimap
-// to the right edge, so the thumbs' corners are free.
+// With them in use the speedometer moves, smaller, beside the pedals and the
+// minimap to the right edge, so the thumbs' corners are free.
 #pragma once
 
 namespace game {
