@@ -17,8 +17,8 @@ namespace content {
 // "MobileControls/TouchControls/TouchPanel/SteerLeft" and ".../SteerRight",
 // ".../TouchControls/TiltPanel", ".../TouchControls/Accelerate", "Brake",
 // "Handbrake", "View", "Respawn"; "MobileControls/SecondCarControls" with
-// "SteeringWheel", "LeftRightButtons/SteerLeft" and "SteerRight", "Gas",
-// "Brake", "Handbrake", "ToButtons", "ToWheel".
+// "SteeringWheel", "LeftRightButtons/SteerLeft" and "SteerRight",
+// "Accelerate", "Brake", "Handbrake", "View", "Respawn", "ToButtons", "ToWheel".
 game::MobileControlManager* BuildTouchControls();
 
 }  // namespace content
