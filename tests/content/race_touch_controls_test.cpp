@@ -25,6 +25,7 @@
 #include "src/control/touch_drive_input.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_manager.h"
+#include "src/vehicles/motorbike_controller.h"
 #include "src/race/race_scene.h"
 #include "src/race/statistics.h"
 #include "tests/support/engine_fixture.h"
@@ -85,30 +86,42 @@ class RaceTouchControlsTest : public testsupport::EngineTest {
   GameObject* player = nullptr;
 };
 
-TEST_F(RaceTouchControlsTest, TwoFingersSteerAndAccelerateTheCarAtOnce) {
+// The inputs the player's car or motorbike was given last.
+struct Given {
+  float throttle, steer;
+};
+Given GivenTo(GameObject* vehicle) {
+  if (auto* car = vehicle->GetComponent<kitcar::KitCarController>()) return {car->motorInput, car->steerInput};
+  if (auto* bike = vehicle->GetComponent<game::Motorbike_Controller>()) return {bike->motorInput, bike->steerInput};
+  ADD_FAILURE() << "no kit car or motorbike on " << vehicle->name;
+  return {-1, -1};
+}
+
+TEST_F(RaceTouchControlsTest, TwoFingersSteerAndAccelerateTheCarOrTheBikeAtOnce) {
   game::MobileControlManager::SetTouchFromCommandLine(true);
-  Race("Comet");
-  auto* control = player->GetComponent<game::PlayerControl>();
-  auto* car = player->GetComponent<kitcar::KitCarController>();
-  ASSERT_NE(car, nullptr);
-  EXPECT_EQ(control->inputType, game::PlayerControl::InputTypes::Mobile);
-  EXPECT_TRUE(Control("TouchControls")->activeInHierarchy());
-  EXPECT_FALSE(Control("SecondCarControls")->activeInHierarchy());
+  for (const char* vehicle : {"Comet", "Arrow"}) {
+    SCOPED_TRACE(vehicle);
+    Race(vehicle);
+    auto* control = player->GetComponent<game::PlayerControl>();
+    EXPECT_EQ(control->inputType, game::PlayerControl::InputTypes::Mobile);
+    EXPECT_TRUE(Control("TouchControls")->activeInHierarchy());
+    EXPECT_FALSE(Control("SecondCarControls")->activeInHierarchy());
 
-  fingers->BeginTouch(3, Centre("TouchControls/Accelerate"));
-  fingers->BeginTouch(5, Centre("TouchControls/TouchPanel/SteerRight"));
-  RunFrames(30);
-  EXPECT_FLOAT_EQ(car->motorInput, 1.0f);
-  EXPECT_FLOAT_EQ(car->steerInput, 1.0f);
+    fingers->BeginTouch(3, Centre("TouchControls/Accelerate"));
+    fingers->BeginTouch(5, Centre("TouchControls/TouchPanel/SteerRight"));
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(GivenTo(player).throttle, 1.0f);
+    EXPECT_FLOAT_EQ(GivenTo(player).steer, 1.0f);
 
-  // Lifting the steering finger leaves the throttle held.
-  fingers->EndTouch(5, Centre("TouchControls/TouchPanel/SteerRight"));
-  RunFrames(30);
-  EXPECT_FLOAT_EQ(car->motorInput, 1.0f);
-  EXPECT_FLOAT_EQ(car->steerInput, 0.0f);
-  fingers->EndTouch(3, Centre("TouchControls/Accelerate"));
-  RunFrames(30);
-  EXPECT_FLOAT_EQ(car->motorInput, 0.0f);
+    // Lifting the steering finger leaves the throttle held.
+    fingers->EndTouch(5, Centre("TouchControls/TouchPanel/SteerRight"));
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(GivenTo(player).throttle, 1.0f);
+    EXPECT_FLOAT_EQ(GivenTo(player).steer, 0.0f);
+    fingers->EndTouch(3, Centre("TouchControls/Accelerate"));
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(GivenTo(player).throttle, 0.0f);
+  }
 }
 
 TEST_F(RaceTouchControlsTest, ByDefaultADesktopRaceHasNoOnScreenControls) {
