@@ -1,8 +1,9 @@
 // The windowed game raced by touch (--touch) under Xvfb: two fingers hold
 // the gas and steer, a car with the tilt panel steers by the accelerometer,
 // and the Viper is steered by turning its wheel. The screenshots stay in the
-// build folder (screenshots/touch-controls/) to be looked at; the held
-// buttons show in the accent colour.
+// build folder (screenshots/touch-controls/, touch-controls-tilt/ and
+// touch-controls-wheel/) to be looked at; the held buttons show in the
+// accent colour.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -120,6 +121,29 @@ TEST_F(TouchControlsRunTest, TwoFingersRaceTheCarAndTheHeldButtonsLightUp) {
   ASSERT_EQ(free.width, 1280);
   for (Point p : {kGas, kSteerRight})
     EXPECT_GT(Warmth(held, p), Warmth(free, p) + 40.0) << p.x << "," << p.y;
+}
+
+TEST_F(TouchControlsRunTest, WithTiltChosenTheCarSteersByTiltingThePhone) {
+  const fs::path shots = ShotFolder("touch-controls-tilt");
+  const std::vector<std::string> lines = {
+      R"({"at": 0, "do": "set", "key": "PlayerVehicle", "string": "Comet"})",
+      R"({"at": 0, "do": "set", "key": "MobileControlType", "string": "Tilt"})",
+      R"({"at": 0, "do": "load", "scene": "HarbourOval"})",
+      R"({"at": 8.5, "probe": "racer"})",
+      Touch(8.5, "begin", kGas, 0),
+      R"({"at": 8.5, "do": "tilt", "x": -0.5, "y": 0, "z": -0.85})",
+      R"({"at": 10.5, "probe": "racer"})",
+      R"({"at": 10.5, "do": "screenshot", "file": ")" + (shots / "1-tilted-left.png").string() + R"("})",
+      R"({"at": 10.6, "probe": "active", "object": "MobileControls/TouchControls/TouchPanel"})",
+      R"({"at": 10.6, "probe": "active", "object": "MobileControls/TouchControls/TiltPanel"})",
+      R"({"at": 10.8, "do": "quit"})",
+  };
+  const std::vector<Json> probes = Play(lines);
+  ASSERT_EQ(probes.size(), 4u) << testsupport::ReadFile(dir / "err.txt");
+  EXPECT_GT(probes[1]["speed"].get<float>(), 10.0f) << probes[1];
+  EXPECT_GT(std::fabs(Sideways(probes[0], probes[1])), 0.5f) << "the tilt steered: " << probes[0] << probes[1];
+  EXPECT_EQ(probes[2]["activeInHierarchy"], false);
+  EXPECT_EQ(probes[3]["activeInHierarchy"], true);
 }
 
 TEST_F(TouchControlsRunTest, TheViperIsSteeredByTurningItsWheel) {
