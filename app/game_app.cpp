@@ -18,6 +18,8 @@
 #include "app/scenario.h"
 #include "app/timing_steps.h"
 #include "src/ads/ad_networks.h"
+#include "src/control/mobile_control_manager.h"
+#include "src/control/setting_controller.h"
 #include "src/menus/game_settings.h"
 #include "src/menus/stored_keys.h"
 #include "src/race_ui/fps_display_script.h"
@@ -161,6 +163,9 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Prefs::Use(std::make_unique<engine::FilePrefsStore>(dataDir));
     game::GhostStore::UseFolder(dataDir);
   }
+  // Before the first scene is built: its on-screen controls follow both.
+  game::MobileControlManager::SetTouchFromCommandLine(o.touch);
+  game::SettingController::ApplyStoredChoice();
   PrefsFlush prefsFlush;
   engine::PhysicsWorld physics;
   std::unique_ptr<RaceWatcher> race;

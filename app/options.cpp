@@ -70,6 +70,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!flag(o.noAds)) return r;
     } else if (name == "--show-fps") {
       if (!flag(o.showFps)) return r;
+    } else if (name == "--touch") {
+      if (!flag(o.touch)) return r;
     } else if (name == "--scene") {
       if (!takeValue(o.scene)) return r;
       if (o.scene.empty()) {
@@ -196,7 +198,9 @@ void PrintUsage(std::ostream& out) {
          "  --scene NAME       start in scene NAME instead of the splash screen\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
          "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
-         "  --show-fps         show the frames drawn each second, top right\n"
+         "  --show-fps         show the frames drawn each second, top centre, in every scene\n"
+         "  --touch            race with the on-screen controls: the mouse is a finger, the\n"
+         "                     right button tilts (the stored \"TouchControls\" does the same)\n"
          "  --seed N           seed the random numbers (default: a fixed seed)\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     keep stored preferences in DIR\n"

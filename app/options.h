@@ -16,6 +16,7 @@ struct Options {
   bool listScenes = false;
   bool noAds = false;                // no ad overlays; rewarded videos pay at once
   bool showFps = false;              // the frames-per-second counter over every scene
+  bool touch = false;                // races with the on-screen controls (mouse as a finger)
   std::string scene;                 // empty: the first registered scene
   std::optional<std::uint32_t> seed;
   std::optional<long> frames;        // stop after this many frames

@@ -8,6 +8,7 @@
 
 #include "content/scenes/menu_style.h"
 #include "content/scenes/rewards_panels.h"
+#include "content/scenes/touch_settings_screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/focus_scope.h"
@@ -114,7 +115,7 @@ Screen MainPanel(Transform* root, MainMenuManager* menu, Button*& video) {
 }
 
 // The settings: sound and driving on the left, display and pad on the right.
-Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) {
+Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls, Button*& touch) {
   Screen s =
       MakeScreen(root, "SettingsPanel", Vector2(1560, 800), Color(0, 0, 0, 0.55f), Vector2(0, -90));
   Transform* c = s.card;
@@ -139,6 +140,8 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) 
   RowLabel(c, "ControlsLabel", "Driving keys", Vector2(kLeft, rows[3]), 400);
   controls = MenuButton(c, "ControlsButton", "Change", Vector2(kLeftWidget + 130, rows[3]),
                         Vector2(260, 70));
+  RowLabel(c, "TouchLabel", "Touch controls", Vector2(kLeft, rows[4]), 400);
+  touch = MenuButton(c, "TouchButton", "Change", Vector2(kLeftWidget + 130, rows[4]), Vector2(260, 70));
 
   RowLabel(c, "FullscreenLabel", "Fullscreen", Vector2(kRight, rows[0]), 380);
   panel->fullscreen = MenuToggle(c, "FullscreenToggle", Vector2(kRightWidget, rows[0]));
@@ -170,7 +173,7 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls) 
   // Rows and columns by hand: the nearest widget that way is not always the
   // one beside it (a long slider reaches into the next row's column).
   const std::vector<Selectable*> left = {menu->musicSlider.get(), panel->autoAcceleration.get(),
-                                         panel->pauseOnFocusLoss.get(), controls};
+                                         panel->pauseOnFocusLoss.get(), controls, touch};
   const std::vector<Selectable*> right = {panel->fullscreen.get(), panel->vsync.get(),
                                           panel->frameCap.get(), panel->padSensitivity.get(),
                                           panel->padDeadZone.get()};
@@ -329,7 +332,10 @@ void BuildMainMenuScene(Scene& scene) {
   const Screen main = MainPanel(root, menu, video);
   Button* openControls = nullptr;
   Button* controlsBack = nullptr;
-  const Screen settings = SettingsPanel(root, menu, openControls);
+  Button* openTouch = nullptr;
+  Button* touchBack = nullptr;
+  const Screen settings = SettingsPanel(root, menu, openControls, openTouch);
+  const Screen touch = TouchControlsScreen(root, touchBack);
   const Screen privacy = PrivacyPanel(root, menu);
   const Screen exit = ExitPanel(root, menu);
   const Screen more = MoreGamesPanel(root, menu);
@@ -355,7 +361,7 @@ void BuildMainMenuScene(Scene& scene) {
   }
   main.root->SetActive(true);
   menu->panel = {main.root,     settings.root, privacy.root, loading.root,
-                 controls.root, exit.root,     more.root};
+                 controls.root, exit.root,     more.root, touch.root};
   // The driving keys open from the settings and go back to them.
   GameObject* settingsRoot = settings.root;
   GameObject* controlsRoot = controls.root;
@@ -365,6 +371,16 @@ void BuildMainMenuScene(Scene& scene) {
   });
   controlsBack->onClick.AddListener([settingsRoot, controlsRoot] {
     controlsRoot->SetActive(false);
+    settingsRoot->SetActive(true);
+  });
+  // So do the touch controls.
+  GameObject* touchRoot = touch.root;
+  openTouch->onClick.AddListener([settingsRoot, touchRoot] {
+    settingsRoot->SetActive(false);
+    touchRoot->SetActive(true);
+  });
+  touchBack->onClick.AddListener([settingsRoot, touchRoot] {
+    touchRoot->SetActive(false);
     settingsRoot->SetActive(true);
   });
 }

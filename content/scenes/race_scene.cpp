@@ -10,6 +10,7 @@
 #include "content/scenes/race_hud.h"
 #include "content/scenes/race_lights.h"
 #include "content/scenes/race_markers.h"
+#include "content/scenes/race_touch_controls.h"
 #include "content/tracks/nitro_pickups.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
@@ -246,6 +247,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   // camera points the cinematic camera cuts between.
   AddLightSwitch(BuildRaceHud());
   AddRaceCameras(objects);
+  BuildTouchControls();
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});

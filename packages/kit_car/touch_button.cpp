@@ -20,6 +20,8 @@ void TouchButton::OnPointerDown(engine::PointerEventData&) { pressed = true; }
 
 void TouchButton::OnPointerUp(engine::PointerEventData&) { pressed = false; }
 
+void TouchButton::OnPointerClick(engine::PointerEventData&) { onClick.Invoke(); }
+
 void TouchButton::Update() {
   const float dt = engine::Time::unscaledDeltaTime();
   value_ = pressed ? Ramp(value_, 1.0f, sensitivity, dt) : Ramp(value_, 0.0f, gravity, dt);

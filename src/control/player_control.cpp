@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.h"
 #include "src/cameras/player_camera.h"
 #include "src/control/input_manager.h"
+#include "src/control/mobile_control_manager.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_manager.h"
 #include "src/race/statistics.h"
@@ -51,8 +52,8 @@ void PlayerControl::Start() {
   if (!playerCam) playerCam = engine::FindObjectOfType<PlayerCamera>();
   autoAcceleration = stored::AutoAcceleration.Get() == stored::kAutoAccelerationOn;
   padWasConnected_ = Input::padConnected();
-  // The touch layout's own set-up (which panel shows, how the mobile path
-  // steers) joins here once the on-screen controls exist.
+  if (inputType != InputTypes::Desktop)
+    if (MobileControlManager* touch = MobileControlManager::instance.get()) touch->UpdateControls(this);
 }
 
 void PlayerControl::Update() {

@@ -172,6 +172,10 @@ inline const IntKey MaxFps{"MaxFps", -1};
 inline constexpr int kMaxFpsLimit = 1000;
 // "PadSteerSensitivity": multiplier of the pad's steering stick, 0.5..2; absent: 1.
 inline const FloatKey PadSteerSensitivity{"PadSteerSensitivity", 1.0f};
+// "TouchControls": 1 plays desktop races with the on-screen controls (the mouse
+// as a finger, the right button tilting); absent or any other value: keyboard
+// and pad (--touch turns them on for one run).
+inline const IntKey TouchControls{"TouchControls", 0};
 // "PadDeadZone": stick deflection that still reads as centred, 0..0.6; absent:
 // the engine's default dead zone.
 inline const FloatKey PadDeadZone{"PadDeadZone", 0.19f};

@@ -20,6 +20,8 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(r.options.script, "s.jsonl");
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--version"}).options.version);
+  EXPECT_TRUE(ParseOptions({"--touch"}).options.touch);
+  EXPECT_FALSE(r.options.touch) << "keyboard and pad unless asked";
   EXPECT_FALSE(r.options.maxFps) << "unset: the stored choice or the display's rate";
   EXPECT_EQ(ParseOptions({"--max-fps", "0"}).options.maxFps, 0);
   EXPECT_EQ(ParseOptions({"--max-fps=144"}).options.maxFps, 144);
@@ -42,6 +44,7 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
       {{"--seed", "12ab"}, "--seed needs a whole number from 0 to 4294967295, not '12ab'"},
       {{"--frames", "-5"}, "--frames needs a whole number of 0 or more, not '-5'"},
       {{"--headless=yes"}, "option --headless takes no value"},
+      {{"--touch=on"}, "option --touch takes no value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--gl", "vulkan"}, "--gl is auto, es or desktop, not 'vulkan'"},
       {{"--max-fps", "-1"}, "--max-fps needs a whole number from 0 (no limit) to 1000, not '-1'"},
