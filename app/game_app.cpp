@@ -224,10 +224,15 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   // The settings panel's stored window and pad choices (the command line wins).
   game::GameSettings::ApplyStored(o.displayGiven, o.vsyncGiven);
 
+  // A run that saves a picture of frame N, or is asked to, steps a fixed
+  // time a frame as a headless run does, so that it plays the same from run
+  // to run.
+  const bool fixedSteps = o.headless || o.fixedStep || (o.frames && !o.screenshot.empty());
   // The two ad networks; the first scene's InitializeAdsManager starts the ads.
-  // Headless runs move the networks' clock with the frames, so runs repeat.
+  // Runs that step a fixed time a frame move the networks' clock with the
+  // frames too, so their countdowns keep pace with the game.
   game::AdNetworks::Start({.noAds = o.noAds || game::stored::NoAds.IsSet(),
-                           .followFrameClock = o.headless});
+                           .followFrameClock = fixedSteps});
   if (engine::System* adClock = game::AdNetworks::frameClockSystem()) runtime.AddSystem(adClock);
   if (!o.headless) {
     game::AdNetworks::InstallOverlayScreen();
@@ -268,9 +273,6 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Log::Info(pacer.maxFps() > 0 ? "Frames are limited to " + std::to_string(pacer.maxFps()) + " a second"
                                          : std::string("Frames are not limited"));
   auto lastFrame = Clock::now();
-  // A run that saves a picture of frame N steps a fixed time a frame, as a
-  // headless run does, so that the picture is the same from run to run.
-  const bool fixedSteps = o.headless || (o.frames && !o.screenshot.empty());
   while (!runtime.quitRequested()) {
     double frameSeconds = kHeadlessFrameSeconds;
     if (!fixedSteps) {

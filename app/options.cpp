@@ -68,6 +68,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!flag(o.listScenes)) return r;
     } else if (name == "--no-ads") {
       if (!flag(o.noAds)) return r;
+    } else if (name == "--fixed-step") {
+      if (!flag(o.fixedStep)) return r;
     } else if (name == "--show-fps") {
       if (!flag(o.showFps)) return r;
     } else if (name == "--touch") {
@@ -198,6 +200,8 @@ void PrintUsage(std::ostream& out) {
          "  --scene NAME       start in scene NAME instead of the splash screen\n"
          "  --list-scenes      print the scenes (build index and name) and exit\n"
          "  --no-ads           no ad overlays: interstitials pass, rewarded videos pay at once\n"
+         "  --fixed-step       every frame steps 1/60 s however long it takes (scripted runs\n"
+         "                     that must play the same on a busy machine)\n"
          "  --show-fps         show the frames drawn each second, top centre, in every scene\n"
          "  --touch            race with the on-screen controls: the mouse is a finger, the\n"
          "                     right button tilts (the stored \"TouchControls\" does the same)\n"

@@ -15,6 +15,9 @@ struct Options {
   bool headless = false;
   bool listScenes = false;
   bool noAds = false;                // no ad overlays; rewarded videos pay at once
+  // Every frame steps 1/60 s of game time however long it takes to draw, so
+  // a scripted windowed run plays the same on a busy machine as on a quiet one.
+  bool fixedStep = false;
   bool showFps = false;              // the frames-per-second counter over every scene
   bool touch = false;                // races with the on-screen controls (mouse as a finger)
   std::string scene;                 // empty: the first registered scene

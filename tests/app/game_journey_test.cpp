@@ -138,7 +138,7 @@ class GameJourneyTest : public testsupport::GameRunTest {
     // blocks for the process that are not ours.
     const std::string command = "env DISPLAY=" + display.name() +
                                 " ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
-                                (dir / "state").string() + " " + game.string() + " --data-dir " +
+                                (dir / "state").string() + " " + game.string() + " --fixed-step --data-dir " +
                                 (dir / "data").string() + " --script " + (dir / "journey.jsonl").string() + " > " +
                                 (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     const int status = std::system(command.c_str());

@@ -26,6 +26,8 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(ParseOptions({"--max-fps", "0"}).options.maxFps, 0);
   EXPECT_EQ(ParseOptions({"--max-fps=144"}).options.maxFps, 144);
   EXPECT_EQ(ParseOptions({}).options.gl, "auto");
+  EXPECT_FALSE(ParseOptions({}).options.fixedStep);
+  EXPECT_TRUE(ParseOptions({"--fixed-step"}).options.fixedStep);
   EXPECT_EQ(ParseOptions({"--gl", "es"}).options.gl, "es");
   EXPECT_EQ(ParseOptions({"--gl=desktop"}).options.gl, "desktop");
 }

@@ -39,7 +39,7 @@ class WindowedRunTest : public testsupport::GameRunTest {
     // The leak checker stays out of the game's run: Mesa and D-Bus keep a
     // few blocks for the process that are not ours.
     const std::string command = prefix + " env ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" +
-                                (dir / "state").string() + " " + game.string() + " --data-dir " +
+                                (dir / "state").string() + " " + game.string() + " --fixed-step --data-dir " +
                                 (dir / "data").string() + " " + args + " > " + (dir / "out.txt").string() +
                                 " 2> " + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
