@@ -54,9 +54,24 @@ std::shared_ptr<engine::AudioClip> Lowered(const engine::AudioClip& clip, const 
   return engine::AudioClip::Create(name, out, clip.frequency());
 }
 
+// Tyres sliding over kerb blocks: a low buzz thumping once a block (1.5 m
+// blocks at about 90 km/h), softer than a screech. Whole periods in a second,
+// so it loops without a click.
+std::shared_ptr<engine::AudioClip> KerbRumble() {
+  constexpr int kRate = 22050;
+  constexpr float kPi = 3.14159265f;
+  std::vector<float> samples(kRate);
+  for (int i = 0; i < kRate; ++i) {
+    const float t = float(i) / float(kRate);
+    const float thump = 0.5f + 0.5f * std::cos(2 * kPi * 16.0f * t);
+    samples[size_t(i)] = 0.35f * thump * thump * (std::sin(2 * kPi * 85.0f * t) + 0.3f * std::sin(2 * kPi * 170.0f * t));
+  }
+  return engine::AudioClip::Create("Kerb rumble", samples, kRate);
+}
+
 // The race's sounds, made once for the run.
 struct RaceSounds {
-  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash, skid, rumble;
+  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash, skid, rumble, kerb;
   std::vector<std::shared_ptr<engine::AudioClip>> music;
 };
 RaceSounds MakeSounds() {
@@ -69,6 +84,7 @@ RaceSounds MakeSounds() {
   s.crash = engine::AudioSynth::Crash();
   s.skid = engine::AudioSynth::Skid();
   s.rumble = Lowered(*Lowered(*s.skid, "Skid, lower"), "Off-road rumble");
+  s.kerb = KerbRumble();
   auto tune = engine::AudioSynth::RaceMusicLoop();
   s.music = {tune, Lowered(*tune, "Race tune, lower")};
   return s;
@@ -139,6 +155,8 @@ void AddSurfaces(const TrackDefinition& track) {
   const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
   GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.1f,
                                     0.8f, 1.6f);
+  GameObject* puffs = WheelParticles(o->transform(), "KerbPuffs", engine::Color(0.62f, 0.62f, 0.64f, 0.6f), 0.7f,
+                                     0.6f, 0.6f);
   const RaceSounds& clips = Sounds();
   const bool grass = track.offroadSurface == "Grass";
 
@@ -157,7 +175,16 @@ void AddSurfaces(const TrackDefinition& track) {
   offroad.skidSound = clips.rumble;
   offroad.allowSkidmark = !grass;
   offroad.isPenaltySurface = true;
-  surfaces->physicMaterialSurface = {road, offroad};
+  // The kerbs in the bends: road for the tyres (small grey puffs and marks
+  // only when they slide), with a rumble of their own.
+  game::PhysicMaterialSurface kerb;
+  kerb.surfaceName = kKerbMaterialName;
+  kerb.surfaceType = game::SurfaceType::OnRoad;
+  kerb.physicMaterial = std::make_shared<engine::PhysicMaterial>(kKerbMaterialName);
+  kerb.skidParticle = puffs;
+  kerb.skidSound = clips.kerb;
+  kerb.allowSkidmark = true;
+  surfaces->physicMaterialSurface = {road, offroad, kerb};
   // The ground beyond the verges is the same off-road surface, painted as
   // the terrain's one layer.
   game::TerrainSurface land;
