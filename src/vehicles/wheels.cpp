@@ -124,9 +124,10 @@ void Wheels::Update() {
     source->Play();
   wheelHit = engine::WheelHit{};
   const bool grounded = wheel->GetGroundHit(wheelHit);
-  if (!controllerWritesEmit_)
-    shouldEmit = grounded && (std::abs(wheelHit.forwardSlip) >= carForwardSlipLimit ||
-                              std::abs(wheelHit.sidewaysSlip) >= carSidewaysSlipLimit);
+  if (!controllerWritesEmit_) {
+    carSkidding_ = grounded && CarWheelSkids(carSkidding_, wheelHit.forwardSlip, wheelHit.sidewaysSlip);
+    shouldEmit = carSkidding_;
+  }
 
   const engine::Collider* ground = wheelHit.collider.get();
   if (ground && ground->sharedMaterial()) {
@@ -148,6 +149,11 @@ void Wheels::Update() {
         if (s.texture == currentTexture) ApplySurface(s, 1.0f);
   }
   Emit();
+}
+
+bool Wheels::CarWheelSkids(bool skidding, float forwardSlip, float sidewaysSlip) const {
+  const float share = skidding ? carSlipRelease : 1.0f;
+  return std::abs(forwardSlip) >= carForwardSlipLimit * share || std::abs(sidewaysSlip) >= carSidewaysSlipLimit * share;
 }
 
 void Wheels::Emit() {
