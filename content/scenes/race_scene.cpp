@@ -152,9 +152,15 @@ void AddSurfaces(const TrackDefinition& track) {
   auto* surfaces = o->AddComponent<game::SurfaceManager>();
   GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.4f,
                                      1.0f, 0.8f);
-  const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
-  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.1f,
-                                    0.8f, 1.6f);
+  // Dust is the colour of the dry ground, lighter than the ground it rises
+  // from so that it shows against it (torn turf throws up earth). It rides
+  // with the wheel: left in the air where it rose, a fast car would leave it
+  // behind the chase camera before it had grown enough to be seen.
+  const engine::Color earth = track.offroadSurface == "Grass" ? engine::Color(0.66f, 0.56f, 0.40f)
+                                                                : engine::Color::Lerp(track.look.runoff, engine::Color::white, 0.35f);
+  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(earth.r, earth.g, earth.b, 0.85f), 1.2f,
+                                    0.6f, 2.2f);
+  dust->GetComponent<engine::ParticleSystem>()->main.simulationSpace = engine::ParticleSystemSimulationSpace::Local;
   GameObject* puffs = WheelParticles(o->transform(), "KerbPuffs", engine::Color(0.62f, 0.62f, 0.64f, 0.6f), 0.7f,
                                      0.6f, 0.6f);
   const RaceSounds& clips = Sounds();
