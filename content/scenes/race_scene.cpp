@@ -116,7 +116,9 @@ void AddSoundManager() {
 }
 
 // A particle template for the wheels: kept switched off in the scene, each
-// wheel copies it and emits one particle a frame while it skids.
+// wheel copies it and emits one particle a frame while it skids. A puff is
+// born resting on the ground and rises at least as fast as it grows, so it
+// never sinks into the road (where the road would cut it off in a line).
 GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::Color colour, float size,
                            float lifetime, float rise) {
   GameObject* o = GameObject::Create(name);
@@ -151,7 +153,7 @@ void AddSurfaces(const TrackDefinition& track) {
   GameObject* o = GameObject::Create("SurfaceManager");
   auto* surfaces = o->AddComponent<game::SurfaceManager>();
   GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.4f,
-                                     1.0f, 0.8f);
+                                     1.0f, 1.2f);
   // Dust is the colour of the dry ground, lighter than the ground it rises
   // from so that it shows against it (torn turf throws up earth). It rides
   // with the wheel: left in the air where it rose, a fast car would leave it

@@ -164,8 +164,12 @@ void Wheels::Emit() {
     return;
   }
   if (engine::ParticleSystem* particles = particleToEmit.get()) {
-    // Particles rise from where the tyre meets the ground.
-    particles->transform()->SetPosition(wheelHit.point);
+    // Particles rise from where the tyre meets the ground, born resting on
+    // it: a sprite centred on the contact would be half under the road and
+    // cut off by it in a hard straight line.
+    const float birthSize =
+        particles->main.startSize * (particles->sizeOverLifetime.enabled ? particles->sizeOverLifetime.start : 1.0f);
+    particles->transform()->SetPosition(wheelHit.point + wheelHit.normal * (birthSize * 0.5f));
     particles->Emit(1);
   }
   if (Skidmark* marks = skidmarks.get()) {
