@@ -29,6 +29,7 @@
 #include "src/race/race_hooks.h"
 #include "src/race/race_manager.h"
 #include "src/race/race_scene.h"
+#include "src/race/rank_manager.h"
 #include "src/race/statistics.h"
 #include "src/race/progress_tracker.h"
 #include "src/replay/ghost_store.h"
@@ -292,7 +293,14 @@ RaceOutcome RaceWatcher::Outcome() const {
   o.scoreName = ScoreName(type);
   game::Statistics* player = game::PlayerRacer();
   o.playerDone = race->raceCompleted || (player && player->knockedOut);
-  if (type == game::RaceType::Drift && player) o.medal = DriftMedal(player->rank, race->bronzeDriftPoints);
+  // The medal by the points as they stand: the slide in progress at the
+  // finish is banked then, and the standings' half-second round would place
+  // it only after the run has ended.
+  if (type == game::RaceType::Drift && player) {
+    const auto* drift = game::FindHookOn<game::DriftScore>(player->gameObject());
+    o.medal = DriftMedal(game::RankManager::DriftRank(drift ? drift->TotalDriftPoints() : 0.0f, *race),
+                         race->bronzeDriftPoints);
+  }
   o.everyoneDone = true;
   if (type == game::RaceType::TimeTrial) {
     o.timeTrial = true;

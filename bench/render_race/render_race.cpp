@@ -9,7 +9,10 @@
 // LP_NUM_THREADS=2. Goals: 100 fps on all cores, 30 with two threads, the
 // first frame within 0.25 s, under 150 MB. Exits 1 when a goal is missed.
 //
-//   bench_render_race [--tracks A,B,...] [--seconds S]
+//   bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Drift]
+//
+// --race-type Drift races the player's car alone, sliding through every
+// bend: tyre smoke and skid marks are in view all the time.
 //
 // Without a display it starts itself again under xvfb-run.
 #include <fcntl.h>
@@ -65,7 +68,7 @@ std::vector<std::string> Split(const std::string& text) {
 }
 
 // Starts the game on `track`, reads its probe lines and waits for it.
-Run RaceOn(const std::string& track, double seconds, const char* lpThreads) {
+Run RaceOn(const std::string& track, double seconds, const char* lpThreads, const std::string& raceType) {
   Run run;
   const fs::path dir = fs::temp_directory_path() / ("gridrush-render-race-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -77,9 +80,10 @@ Run RaceOn(const std::string& track, double seconds, const char* lpThreads) {
       << "{\"at\": " << kMeasureFrom + seconds << ", \"probe\": \"frames\"}\n"
       << "{\"do\": \"quit\"}\n";
   }
-  std::vector<std::string> args = {GRIDRUSH_BINARY, "--scene", track, "--race-type", "Circuit", "--opponents", "7",
+  std::vector<std::string> args = {GRIDRUSH_BINARY, "--scene", track, "--race-type", raceType,
                                    "--vsync", "off", "--max-fps", "0", "--script", script.string(),
                                    "--data-dir", (dir / "data").string()};
+  if (raceType == "Circuit") args.insert(args.begin() + 5, {"--opponents", "7"});
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v(*e);
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
   bench::UnderXvfbIfNeeded(argc, argv, "render_race");
   std::vector<std::string> tracks = {"HarbourOval", "OldTown", "RidgeLoop", "AirfieldSprint", "DocksideDrift"};
   double seconds = 10.0;
+  std::string raceType = "Circuit";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--tracks" && i + 1 < argc) {
@@ -154,18 +159,21 @@ int main(int argc, char** argv) {
     } else if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
       if (seconds <= 0) seconds = 10.0;
+    } else if (a == "--race-type" && i + 1 < argc && (std::string(argv[i + 1]) == "Circuit" || std::string(argv[i + 1]) == "Drift")) {
+      raceType = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_render_race [--tracks A,B,...] [--seconds S]\n");
+      std::fprintf(stderr, "usage: bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Circuit|Drift]\n");
       return 2;
     }
   }
 
   bool missed = false;
-  std::printf("render_race: 1280x720, 8 racers, chase camera and HUD, %.0f s of racing per run\n", seconds);
+  std::printf("render_race: 1280x720, %s, chase camera and HUD, %.0f s of racing per run\n",
+              raceType == "Circuit" ? "8 racers" : "a drift event", seconds);
   std::printf("%-16s %14s %14s %13s %10s\n", "track", "fps all cores", "fps 2 threads", "first frame", "peak MB");
   for (const std::string& track : tracks) {
-    const Run all = RaceOn(track, seconds, nullptr);
-    const Run two = RaceOn(track, seconds, "2");
+    const Run all = RaceOn(track, seconds, nullptr, raceType);
+    const Run two = RaceOn(track, seconds, "2", raceType);
     for (const Run* r : {&all, &two})
       if (!r->ok) {
         std::printf("%-16s %s\n", track.c_str(), r->error.c_str());

@@ -60,9 +60,24 @@ std::shared_ptr<engine::AudioClip> Lowered(const engine::AudioClip& clip, const 
   return engine::AudioClip::Create(name, out, clip.frequency());
 }
 
+// Tyres sliding over kerb blocks: a low buzz thumping once a block (1.5 m
+// blocks at about 90 km/h), softer than a screech. Whole periods in a second,
+// so it loops without a click.
+std::shared_ptr<engine::AudioClip> KerbRumble() {
+  constexpr int kRate = 22050;
+  constexpr float kPi = 3.14159265f;
+  std::vector<float> samples(kRate);
+  for (int i = 0; i < kRate; ++i) {
+    const float t = float(i) / float(kRate);
+    const float thump = 0.5f + 0.5f * std::cos(2 * kPi * 16.0f * t);
+    samples[size_t(i)] = 0.35f * thump * thump * (std::sin(2 * kPi * 85.0f * t) + 0.3f * std::sin(2 * kPi * 170.0f * t));
+  }
+  return engine::AudioClip::Create("Kerb rumble", samples, kRate);
+}
+
 // The race's sounds, made once for the run.
 struct RaceSounds {
-  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash, skid, rumble;
+  std::shared_ptr<engine::AudioClip> countdown, start, checkpoint, speedTrap, cheer, crash, skid, rumble, kerb;
   std::vector<std::shared_ptr<engine::AudioClip>> music;
 };
 RaceSounds MakeSounds() {
@@ -75,6 +90,7 @@ RaceSounds MakeSounds() {
   s.crash = engine::AudioSynth::Crash();
   s.skid = engine::AudioSynth::Skid();
   s.rumble = Lowered(*Lowered(*s.skid, "Skid, lower"), "Off-road rumble");
+  s.kerb = KerbRumble();
   auto tune = engine::AudioSynth::RaceMusicLoop();
   s.music = {tune, Lowered(*tune, "Race tune, lower")};
   return s;
@@ -106,7 +122,9 @@ void AddSoundManager() {
 }
 
 // A particle template for the wheels: kept switched off in the scene, each
-// wheel copies it and emits one particle a frame while it skids.
+// wheel copies it and emits one particle a frame while it skids. A puff is
+// born resting on the ground and rises at least as fast as it grows, so it
+// never sinks into the road (where the road would cut it off in a line).
 GameObject* WheelParticles(engine::Transform* parent, const char* name, engine::Color colour, float size,
                            float lifetime, float rise) {
   GameObject* o = GameObject::Create(name);
@@ -141,10 +159,18 @@ void AddSurfaces(const TrackDefinition& track) {
   GameObject* o = GameObject::Create("SurfaceManager");
   auto* surfaces = o->AddComponent<game::SurfaceManager>();
   GameObject* smoke = WheelParticles(o->transform(), "TyreSmoke", engine::Color(0.90f, 0.90f, 0.92f, 0.75f), 1.4f,
-                                     1.0f, 0.8f);
-  const engine::Color ground = track.offroadSurface == "Grass" ? track.look.runoff * 0.8f : track.look.grass;
-  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(ground.r, ground.g, ground.b, 0.8f), 1.1f,
-                                    0.8f, 1.6f);
+                                     1.0f, 1.2f);
+  // Dust is the colour of the dry ground, lighter than the ground it rises
+  // from so that it shows against it (torn turf throws up earth). It rides
+  // with the wheel: left in the air where it rose, a fast car would leave it
+  // behind the chase camera before it had grown enough to be seen.
+  const engine::Color earth = track.offroadSurface == "Grass" ? engine::Color(0.66f, 0.56f, 0.40f)
+                                                                : engine::Color::Lerp(track.look.runoff, engine::Color::white, 0.35f);
+  GameObject* dust = WheelParticles(o->transform(), "Dust", engine::Color(earth.r, earth.g, earth.b, 0.85f), 1.2f,
+                                    0.6f, 2.2f);
+  dust->GetComponent<engine::ParticleSystem>()->main.simulationSpace = engine::ParticleSystemSimulationSpace::Local;
+  GameObject* puffs = WheelParticles(o->transform(), "KerbPuffs", engine::Color(0.62f, 0.62f, 0.64f, 0.6f), 0.7f,
+                                     0.6f, 0.6f);
   const RaceSounds& clips = Sounds();
   const bool grass = track.offroadSurface == "Grass";
 
@@ -163,7 +189,16 @@ void AddSurfaces(const TrackDefinition& track) {
   offroad.skidSound = clips.rumble;
   offroad.allowSkidmark = !grass;
   offroad.isPenaltySurface = true;
-  surfaces->physicMaterialSurface = {road, offroad};
+  // The kerbs in the bends: road for the tyres (small grey puffs and marks
+  // only when they slide), with a rumble of their own.
+  game::PhysicMaterialSurface kerb;
+  kerb.surfaceName = kKerbMaterialName;
+  kerb.surfaceType = game::SurfaceType::OnRoad;
+  kerb.physicMaterial = std::make_shared<engine::PhysicMaterial>(kKerbMaterialName);
+  kerb.skidParticle = puffs;
+  kerb.skidSound = clips.kerb;
+  kerb.allowSkidmark = true;
+  surfaces->physicMaterialSurface = {road, offroad, kerb};
   // The ground beyond the verges is the same off-road surface, painted as
   // the terrain's one layer.
   game::TerrainSurface land;

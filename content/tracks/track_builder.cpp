@@ -210,6 +210,13 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
   Solid(t.root, "Verges", geometry.verges,
         {Textured(look.runoff, GroundTexture()), Textured(look.grass, GroundTexture())},
         Surface(definition.offroadSurface, 0.6f));
+  if (geometry.kerbs.collision) {
+    GameObject* kerbs = Child(t.root, "Kerbs");
+    kerbs->SetLayer(kTrackLayer);
+    auto* collider = kerbs->AddComponent<engine::MeshCollider>();
+    collider->SetSharedMesh(geometry.kerbs.collision);
+    collider->SetSharedMaterial(Surface(kKerbMaterialName, 0.85f));
+  }
   Solid(t.root, "Barriers", geometry.barriers,
         {Textured(Color::white, BarrierTexture(look.barriers, look.barrier, look.barrierTrim))},
         Surface(kBarrierMaterialName, 0.15f, 0.1f));

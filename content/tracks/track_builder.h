@@ -54,5 +54,7 @@ int MinimapLayer();
 
 // Names of the physics materials of the track's surfaces.
 inline constexpr char kBarrierMaterialName[] = "Barrier";
+// The red and white kerbs in the bends: a surface of their own.
+inline constexpr char kKerbMaterialName[] = "Kerb";
 
 }  // namespace content

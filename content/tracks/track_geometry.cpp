@@ -156,6 +156,26 @@ TrackPart BuildBarriers(const TrackLayout& layout, const std::vector<size_t>& dr
   return BuildAlong(layout, drawnSamples, "Barriers", 1, drawn, solid);
 }
 
+// Kerb blocks 1.5 m long, half on the road and half on the verge, `lift`
+// above the road, slot by block number.
+template <typename SlotOf>
+void KerbBlocks(const TrackLayout& layout, const std::vector<std::pair<float, float>>& kerbs, MeshBuilder& b,
+                float lift, SlotOf slotOf) {
+  const float half = layout.definition().width * 0.5f;
+  for (const auto& [from, to] : kerbs) {
+    const int blocks = std::max(2, int(std::round((to - from) / 1.5f)));
+    const float step = (to - from) / float(blocks);
+    for (int k = 0; k < blocks; ++k)
+      for (float side : {-1.0f, 1.0f}) {
+        const float a = side * (half - kKerbWidth * 0.5f), c = side * (half + kKerbWidth * 0.5f);
+        const TrackSample s0 = layout.SampleAt(from + step * float(k));
+        const TrackSample s1 = layout.SampleAt(from + step * float(k + 1));
+        QuadFacing(b, Beside(s0, a, lift), Beside(s1, a, lift), Beside(s1, c, lift), Beside(s0, c, lift),
+                   Vector3::up, slotOf(k));
+      }
+  }
+}
+
 TrackPart BuildMarkings(const TrackLayout& layout, const std::vector<size_t>& drawnSamples) {
   const TrackDefinition& def = layout.definition();
   const float half = def.width * 0.5f;
@@ -188,21 +208,8 @@ TrackPart BuildMarkings(const TrackLayout& layout, const std::vector<size_t>& dr
         PaintBand(b, layout, d, e, side * (half - 0.45f), side * (half - 0.25f), kMarkingWhite, e - d);
     }
   }
-  // Kerbs: red and white blocks 1.5 m long, half on the road, half on the
-  // verge, a little higher than the paint.
-  for (const auto& [from, to] : kerbs) {
-    const int blocks = std::max(2, int(std::round((to - from) / 1.5f)));
-    const float step = (to - from) / float(blocks);
-    for (int k = 0; k < blocks; ++k)
-      for (float side : {-1.0f, 1.0f}) {
-        const float a = side * (half - kKerbWidth * 0.5f), c = side * (half + kKerbWidth * 0.5f);
-        const TrackSample s0 = layout.SampleAt(from + step * float(k));
-        const TrackSample s1 = layout.SampleAt(from + step * float(k + 1));
-        const float lift = kMarkingLift * 2;
-        QuadFacing(b, Beside(s0, a, lift), Beside(s1, a, lift), Beside(s1, c, lift), Beside(s0, c, lift),
-                   Vector3::up, k % 2 ? kMarkingWhite : kMarkingKerb);
-      }
-  }
+  // Kerbs: red and white blocks, a little higher than the paint.
+  KerbBlocks(layout, kerbs, b, kMarkingLift * 2, [](int block) { return block % 2 ? kMarkingWhite : kMarkingKerb; });
   // Centre dashes on the straights, 5 m of paint every 12 m, clear of the
   // start and the finish.
   const float finish = Mathf::Repeat(layout.FinishDistance(), L);
@@ -230,6 +237,17 @@ TrackPart BuildMarkings(const TrackLayout& layout, const std::vector<size_t>& dr
                 size);
     }
   return {b.MakeMesh("Markings"), nullptr};
+}
+
+// The kerbs as solid ground of their own, so that a wheel on one knows it is
+// on a kerb: the painted blocks' shape a hair above the paint (the markings
+// draw them). None on a track without tight bends.
+TrackPart BuildKerbs(const TrackLayout& layout) {
+  const auto kerbs = KerbStretches(layout);
+  if (kerbs.empty()) return {};
+  MeshBuilder b;
+  KerbBlocks(layout, kerbs, b, kKerbSolidLift, [](int) { return 0; });
+  return {nullptr, b.MakeCollisionMesh()};
 }
 
 // Nearest distance on the ground from each terrain cell to the centre line,
@@ -874,6 +892,7 @@ TrackGeometry BuildTrackGeometry(const TrackLayout& layout) {
   g.verges = BuildVerges(layout, drawn);
   g.barriers = BuildBarriers(layout, drawn);
   g.markings = BuildMarkings(layout, drawn);
+  g.kerbs = BuildKerbs(layout);
   const GroundGrid grid = MeasureGround(layout);
   BuildGround(layout, grid, g);
   BuildScenery(layout, grid, g);

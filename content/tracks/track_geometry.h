@@ -48,6 +48,7 @@ struct TrackGeometry {
   TrackPart verges;    // both sides from the road's edge to under the barriers
   TrackPart barriers;  // walls both sides, 1 m above the road
   TrackPart markings;  // edge lines, kerbs, centre dashes, grid boxes, finish chequer
+  TrackPart kerbs;     // the kerbs as solid only (drawn with the markings); empty without bends
   TrackPart scenery;   // trees, stands, buildings: one mesh, no collisions
   TrackPart gantry;    // the start gantry over the start line, no collisions
   TrackPart hills;     // a ring of distant hills around it all, no collisions
@@ -68,6 +69,7 @@ inline constexpr float kBarrierThickness = 0.4f;
 inline constexpr float kBarrierFoot = 2.5f;         // below the road, into the ground
 inline constexpr float kGroundBelowRoad = 0.5f;     // terrain under the road's band, metres
 inline constexpr float kMarkingLift = 0.015f;       // paint above the road
+inline constexpr float kKerbSolidLift = 0.035f;     // a kerb's solid top above the road
 inline constexpr float kKerbWidth = 1.1f;           // metres, half on the road
 // Kerbs line corners tighter than this radius (metres), both sides.
 inline constexpr float kKerbRadius = 120.0f;

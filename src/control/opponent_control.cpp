@@ -34,11 +34,21 @@ using engine::Vector3;
 
 constexpr float kNitroBurnSeconds = 5.0f;
 constexpr float kReverseSeconds = 3.0f;
-// Drift events: the steering, speed (the controller's unit) and handbrake of a
-// thrown-in bend.
+// Drift events. A bend is taken when the steering passes kDriftSteer at more
+// than kDriftEntrySpeed (the controller's unit): a full pull of the handbrake
+// for kDriftKickSeconds throws the car sideways, and from then on a light
+// pull (above kDriftHoldSpeed) and the throttle hold it sliding, linking bend
+// to bend along the straights, as a drifter does. After kDriftBankSeconds the
+// car straightens up on the next straight for kDriftRestSeconds, longer than
+// the scorer's second, so the slide is banked before a knock can lose it.
 constexpr float kDriftSteer = 0.07f;
 constexpr float kDriftEntrySpeed = 60.0f;
-constexpr float kDriftHandbrake = 0.8f;
+constexpr float kDriftKickSeconds = 0.25f;
+constexpr float kDriftHoldSpeed = 50.0f;
+constexpr float kDriftHoldHandbrake = 0.4f;
+constexpr float kDriftThrottle = 0.8f;
+constexpr float kDriftBankSeconds = 30.0f;
+constexpr float kDriftRestSeconds = 1.3f;
 constexpr float kStuckSpeed = 3.0f;
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 // From a car's origin to the farthest corner of the longest body, metres.
@@ -287,18 +297,38 @@ void OpponentControl::FeedInputs() {
     motor = Mathf::Clamp(throttle, 0.0f, 1.0f);
     brake = -Mathf::Clamp(throttle, -1.0f, 0.0f);
   }
+  float handbrake = 0.0f;
+  const RaceManager* race = RaceManager::instance.get();
+  if (race && race->_raceType == RaceType::Drift && !reverse) Drift(steering, motor, brake, handbrake);
   const float s = steering + avoidanceSteer;
   // The avoidance push counts twice: once in `s` and once more on top.
-  // In a drift event the car is thrown sideways into the bends: a pull of
-  // the handbrake while turning hard at speed breaks the rear wheels loose.
-  const RaceManager* race = RaceManager::instance.get();
-  const bool driftEvent = race && race->_raceType == RaceType::Drift;
-  const float handbrake = driftEvent && !reverse && Mathf::Abs(steering) > kDriftSteer && currentSpeed > kDriftEntrySpeed
-                              ? kDriftHandbrake
-                              : 0.0f;
   const DriveInputs inputs{motor, brake, s + avoidanceSteer, handbrake};
   for (const VehicleController* c : {&kitCar, &motorbike, &secondCar})
     if (*c) c->SetInputs(inputs);
+}
+
+void OpponentControl::Drift(float& steering, float& motor, float& brake, float& handbrake) {
+  const float dt = engine::Time::fixedDeltaTime();
+  const bool bend = Mathf::Abs(steering) > kDriftSteer;
+  driftRest -= dt;
+  if (!sliding && bend && currentSpeed > kDriftEntrySpeed && driftRest <= 0.0f) {
+    sliding = true;
+    driftKick = kDriftKickSeconds;
+    driftClock = 0.0f;
+  }
+  if (!sliding) return;
+  driftClock += dt;
+  if (driftClock > kDriftBankSeconds && !bend) {
+    sliding = false;
+    driftRest = kDriftRestSeconds;
+    return;
+  }
+  // A full pull breaks the rear loose; a light one, while the car is fast
+  // enough, keeps it loose along the straights to the next bend.
+  handbrake = driftKick > 0.0f ? 1.0f : currentSpeed > kDriftHoldSpeed ? kDriftHoldHandbrake : 0.0f;
+  driftKick -= dt;
+  motor = Mathf::Max(motor, kDriftThrottle);
+  brake = 0.0f;
 }
 
 void OpponentControl::StartOvertake() { StartRoutine(Overtake(), "Overtake"); }

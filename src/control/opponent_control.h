@@ -122,6 +122,8 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   friend class OpponentControlInspector;  // tests read the private state
 
   void Sensors();
+  // Drift events: throws the car into the bends and holds it sliding.
+  void Drift(float& steering, float& motor, float& brake, float& handbrake);
   // The three forward rays: `somethingFront`, and an overtake when a racer
   // is in the way.
   void SenseAhead();
@@ -186,6 +188,13 @@ class OpponentControl : public engine::Behaviour, public AiDriver {
   bool somethingRight = false;
   bool brakezone = false;
   bool nitroBurning = false;  // a nitro routine holds the request
+  // Drift events: the car is sliding (thrown in by a pull of the handbrake,
+  // held there on the throttle), how much longer the full pull lasts, how
+  // long the slide has gone on, and how long the car rests before the next.
+  bool sliding = false;
+  float driftKick = 0.0f;
+  float driftClock = 0.0f;
+  float driftRest = 0.0f;
 };
 
 // Lets the race hand a racer to the AI: a racer without a driver gets an

@@ -128,16 +128,15 @@ void RankManager::SetCarRank() {
       continue;
     }
     const DriftScore* score = FindHookOn<DriftScore>(racer);
-    const float points = score ? score->TotalDriftPoints() : 0.0f;
-    if (points >= race->goldDriftPoints)
-      stats->rank = 1;
-    else if (points >= race->silverDriftPoints)
-      stats->rank = 2;
-    else if (points >= race->bronzeDriftPoints)
-      stats->rank = 3;
-    else
-      stats->rank = 4;
+    stats->rank = DriftRank(score ? score->TotalDriftPoints() : 0.0f, *race);
   }
+}
+
+int RankManager::DriftRank(float points, const RaceManager& race) {
+  if (points >= race.goldDriftPoints) return 1;
+  if (points >= race.silverDriftPoints) return 2;
+  if (points >= race.bronzeDriftPoints) return 3;
+  return 4;
 }
 
 Statistics* RankManager::RacerAt(int index) const {

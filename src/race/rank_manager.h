@@ -15,6 +15,7 @@ class GameObject;
 namespace game {
 
 class ProgressTracker;
+class RaceManager;
 class Statistics;
 
 // A ranking record, and the comparer that orders two of them.
@@ -59,6 +60,9 @@ class RankManager : public engine::Behaviour {
   void SetCarRank();
   // The racer of the sorted record at `index`, or null.
   Statistics* RacerAt(int index) const;
+  // A drift event's place for `points` by the race's medal marks: 1 gold,
+  // 2 silver, 3 bronze, 4 below them all.
+  static int DriftRank(float points, const RaceManager& race);
 
  protected:
   void Awake() override;

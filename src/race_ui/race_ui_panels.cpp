@@ -69,6 +69,13 @@ void RaceUI::UpdateUIPanels() {
     if (!backFromReplay) RaiseModeUnlockCounter();
     SoundManager::SetMasterVolume(0.0f);
     Invoke("CompleteLevelAds", &RaceUI::CompleteLevelAds, 0.5f);
+  } else if (state == RaceState::Replay) {
+    // The results are silent, but the race played again is heard: its
+    // engines and tyres at the player's own volume.
+    if (SoundManager* sounds = SoundManager::instance.get())
+      sounds->SetVolume();
+    else
+      SoundManager::ApplyStoredVolume();
   } else if (state == RaceState::KnockedOut) {
     SetFinishedText("KNOCKED OUT");
     if (failRacePanel) Invoke("Failed", &RaceUI::Failed, 3.5f);

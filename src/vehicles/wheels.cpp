@@ -124,9 +124,10 @@ void Wheels::Update() {
     source->Play();
   wheelHit = engine::WheelHit{};
   const bool grounded = wheel->GetGroundHit(wheelHit);
-  if (!controllerWritesEmit_)
-    shouldEmit = grounded && (std::abs(wheelHit.forwardSlip) >= carForwardSlipLimit ||
-                              std::abs(wheelHit.sidewaysSlip) >= carSidewaysSlipLimit);
+  if (!controllerWritesEmit_) {
+    carSkidding_ = grounded && CarWheelSkids(carSkidding_, wheelHit.forwardSlip, wheelHit.sidewaysSlip);
+    shouldEmit = carSkidding_;
+  }
 
   const engine::Collider* ground = wheelHit.collider.get();
   if (ground && ground->sharedMaterial()) {
@@ -150,6 +151,11 @@ void Wheels::Update() {
   Emit();
 }
 
+bool Wheels::CarWheelSkids(bool skidding, float forwardSlip, float sidewaysSlip) const {
+  const float share = skidding ? carSlipRelease : 1.0f;
+  return std::abs(forwardSlip) >= carForwardSlipLimit * share || std::abs(sidewaysSlip) >= carSidewaysSlipLimit * share;
+}
+
 void Wheels::Emit() {
   engine::WheelCollider* wheel = wheelCollider.get();
   if (!shouldEmit || !wheel || !wheel->isGrounded()) {
@@ -158,8 +164,12 @@ void Wheels::Emit() {
     return;
   }
   if (engine::ParticleSystem* particles = particleToEmit.get()) {
-    // Particles rise from where the tyre meets the ground.
-    particles->transform()->SetPosition(wheelHit.point);
+    // Particles rise from where the tyre meets the ground, born resting on
+    // it: a sprite centred on the contact would be half under the road and
+    // cut off by it in a hard straight line.
+    const float birthSize =
+        particles->main.startSize * (particles->sizeOverLifetime.enabled ? particles->sizeOverLifetime.start : 1.0f);
+    particles->transform()->SetPosition(wheelHit.point + wheelHit.normal * (birthSize * 0.5f));
     particles->Emit(1);
   }
   if (Skidmark* marks = skidmarks.get()) {

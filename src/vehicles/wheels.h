@@ -63,6 +63,14 @@ class Wheels : public engine::Behaviour {
   // Slip at which a car's wheel skids (a motorbike uses its own limits).
   float carForwardSlipLimit = 0.5f;
   float carSidewaysSlipLimit = 0.3f;
+  // A skidding car wheel goes on skidding until its slip falls below this
+  // share of the limits: a slide's slip wavers round the limit, and every dip
+  // would otherwise end the mark's strip and start a new one.
+  float carSlipRelease = 0.6f;
+
+  // Whether a car's wheel skids at this slip, given whether it skidded in
+  // the frame before.
+  bool CarWheelSkids(bool skidding, float forwardSlip, float sidewaysSlip) const;
 
   // Prepares the wheel's suspension: spring and damper (target kept), the
   // wheel's mass and a damping rate of 1.
@@ -84,6 +92,8 @@ class Wheels : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigid_;
   // A motorbike writes `shouldEmit`; on a car the wheel does.
   bool controllerWritesEmit_ = false;
+  // The car's wheel skidded by its slip in the frame before.
+  bool carSkidding_ = false;
   bool started_ = false;
 };
 

@@ -3,11 +3,19 @@
 // choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/content.h"
 #include "content/scenes/race_scene.h"
+#include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
+#include "content/tracks/track_geometry.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "src/vehicles/wheels.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -134,6 +142,51 @@ TEST_F(RaceSceneTest, ThePlayerRidesTheMotorbikeWhenChosenAndItWaitsForTheStart)
   for (int i = 0; i < 600 && !race->raceStarted; ++i) RunFrames(1, 1.0 / 60);
   ASSERT_TRUE(race->raceStarted);
   EXPECT_TRUE(bike.canDrive()) << "released at the start with everyone else";
+}
+
+// A car standing half on a kerb: the wheels over the kerb read the kerb's
+// surface at their contact (its rumble, its puffs, marks allowed, no
+// penalty), those beside it the road's.
+TEST_F(RaceSceneTest, WheelsOnAKerbTakeTheKerbsSurface) {
+  engine::Prefs::SetString("RaceType", "TimeTrial");  // driven alone
+  ASSERT_TRUE(runtime.LoadSceneNow("HarbourOval"));
+  RunFrames(2);
+  const content::TrackDefinition& track = *content::FindTrack("HarbourOval");
+  const auto& layout = content::SharedTrackLayout(track);
+  const auto kerbs = content::KerbStretches(layout);
+  ASSERT_FALSE(kerbs.empty());
+  const auto at = layout.SampleAt((kerbs.front().first + kerbs.front().second) * 0.5f);
+  game::Statistics* player = game::PlayerRacer();
+  ASSERT_NE(player, nullptr);
+  auto* body = player->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const auto wheels = player->GetComponentsInChildren<game::Wheels>();
+  ASSERT_EQ(wheels.size(), 4u);
+  // Put the car down with its right-hand wheels on the middle of the kerb.
+  float halfTrack = 0;
+  for (const game::Wheels* w : wheels) halfTrack = std::max(halfTrack, player->transform()->InverseTransformPoint(w->transform()->position()).x);
+  const engine::Vector3 place = at.position + at.right * (track.width * 0.5f - halfTrack) + engine::Vector3::up * 0.6f;
+  const engine::Quaternion heading = engine::Quaternion::LookRotation(at.forward, engine::Vector3::up);
+  player->transform()->SetPositionAndRotation(place, heading);
+  body->SetVelocity(engine::Vector3());
+  body->SetAngularVelocity(engine::Vector3());
+  RunFrames(40);
+  int sounding = 0;
+  for (const game::Wheels* w : wheels) {
+    const bool right = player->transform()->InverseTransformPoint(w->transform()->position()).x > 0;
+    SCOPED_TRACE(right ? "right" : "left");
+    EXPECT_EQ(w->currentPhysicMaterial, right ? std::string(content::kKerbMaterialName) : track.roadSurface);
+    EXPECT_TRUE(w->useSkidmarks);
+    EXPECT_FALSE(w->wheelOnPenaltySurface);
+    if (w->skidAudioSource) {  // the rear wheels carry the car's skid sounds
+      ++sounding;
+      ASSERT_TRUE(w->skidAudioSource->clip);
+      EXPECT_EQ(w->skidAudioSource->clip->name() == "Kerb rumble", right);
+    }
+    ASSERT_TRUE(w->particleToEmit);
+    EXPECT_EQ(w->particleToEmit->gameObject()->name == "KerbPuffs(Clone)", right);
+  }
+  EXPECT_EQ(sounding, 2);
 }
 
 TEST(RaceRewardsTest, LaterTracksPayMoreForThePodiumOnly) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_catalog.h"
+#include "content/tracks/track_geometry.h"
+#include "engine/core/mathf.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/scene.h"
@@ -124,5 +127,57 @@ TEST_F(TrackBuilderTest, MarkersSitAlongTheLapInOrder) {
     EXPECT_EQ(t->layer(), engine::LayerMask::NameToLayer("Track"));
   }
 }
+
+// What a wheel can stand on along a lap: the road, the kerbs in the bends
+// (both their halves: over the road's edge and over the verge) and the
+// off-road ground beside them, each known by its physics material.
+class TrackSurfacesTest : public TrackBuilderTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TrackSurfacesTest, KerbsAreASurfaceOfTheirOwnBetweenRoadAndVerge) {
+  Build(content::Tracks()[GetParam()].scene.c_str());
+  const auto& layout = content::SharedTrackLayout(*definition);
+  const float half = definition->width * 0.5f;
+  auto surfaceAt = [&](const content::TrackSample& s, float lateral) -> std::string {
+    engine::RaycastHit hit;
+    const Vector3 from = s.position + s.right * lateral + Vector3::up * 3.0f;
+    if (!engine::Physics::Raycast(from, Vector3::down, hit, 10.0f) || !hit.collider->sharedMaterial()) return "";
+    return hit.collider->sharedMaterial()->name;
+  };
+  std::set<std::string> reached;
+  const auto kerbs = content::KerbStretches(layout);
+  for (const auto& [from, to] : kerbs) {
+    const auto s = layout.SampleAt((from + to) * 0.5f);
+    SCOPED_TRACE(s.distance);
+    for (float side : {-1.0f, 1.0f}) {
+      for (float across : {-0.4f, 0.4f}) EXPECT_EQ(surfaceAt(s, side * (half + across)), content::kKerbMaterialName);
+      EXPECT_EQ(surfaceAt(s, side * (half - 1.5f)), definition->roadSurface);
+      EXPECT_EQ(surfaceAt(s, side * (half + 1.5f)), definition->offroadSurface);
+      reached.insert(surfaceAt(s, side * half));
+    }
+    // The kerb is the ground a wheel rests on there, only a few centimetres up.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(s.position + s.right * half + Vector3::up * 3.0f, Vector3::down, hit, 10.0f));
+    EXPECT_NEAR(hit.point.y, (s.position + s.right * half).y + content::kKerbSolidLift, 0.02f);
+  }
+  // Clear of the bends the road's edge is road.
+  for (float d = 0; d < layout.length(); d += 37.0f) {
+    bool nearKerb = false;
+    for (const auto& [from, to] : kerbs)
+      if (engine::Mathf::Repeat(d - from + 3.0f, layout.length()) < to - from + 6.0f) nearKerb = true;
+    const auto s = layout.SampleAt(d);
+    reached.insert(surfaceAt(s, 0));
+    reached.insert(surfaceAt(s, -half - 1.5f));
+    if (nearKerb) continue;
+    EXPECT_EQ(surfaceAt(s, half - 0.3f), definition->roadSurface) << d;
+  }
+  // Road and off-road everywhere; the kerbs make a third where bends are tight.
+  const std::set<std::string> expected = kerbs.empty()
+      ? std::set<std::string>{definition->roadSurface, definition->offroadSurface}
+      : std::set<std::string>{definition->roadSurface, definition->offroadSurface, content::kKerbMaterialName};
+  EXPECT_EQ(reached, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackSurfacesTest, ::testing::Range<size_t>(0, 5),
+                         [](const auto& info) { return content::Tracks()[info.param].scene; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the finish word gives way to it.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/selectable.h"
@@ -97,6 +98,24 @@ TEST_F(HudReplayTest, WatchingTheReplayOpensNoFurtherLevel) {
     ASSERT_EQ(race()->_raceState, RaceState::Complete);
   }
   EXPECT_EQ(game::stored::LapKnockoutUnlocked.Get(), 2);
+}
+
+// The results are silent; the race played again is heard at the player's
+// stored volume, and leaving it silences the results again.
+TEST_F(HudReplayTest, TheReplayIsHeardAtThePlayersVolumeAndTheResultsAreSilent) {
+  StoredPrefs({{"SoundsVolume", 0.6f}});
+  LoadRace(true);
+  RunFrames(100);
+  race()->EndRace(1);
+  race()->SwitchRaceState(RaceState::Complete);
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f);
+  for (int i = 0; i < 2; ++i) {
+    Press("Replay");
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.6f);
+    RunFrames(10);
+    Press("ExitReplay");
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f);
+  }
 }
 
 }  // namespace

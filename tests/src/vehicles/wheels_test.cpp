@@ -173,5 +173,22 @@ TEST_F(WheelsTest, OnTerrainTheDominantLayerNamesTheSurfaceAndARoadOverItReadsNo
   EXPECT_GT(Particles(*wheels[2], "Dust"), 0);
 }
 
+// A car's wheel starts skidding at its slip limits (0.5 forward, 0.3
+// sideways) and, once skidding, goes on until the slip falls below 60 % of
+// them, so a slide whose slip wavers round the limit lays one strip.
+TEST(CarWheelSkidTest, StartsAtTheLimitsAndEndsWellBelowThem) {
+  const Wheels wheel;
+  struct Case {
+    bool skidding;
+    float forward, sideways;
+    bool skids;
+  } cases[] = {{false, 0.0f, 0.29f, false}, {false, 0.0f, 0.30f, true},  {false, -0.5f, 0.0f, true},
+               {false, 0.49f, -0.29f, false}, {true, 0.0f, 0.25f, true}, {true, 0.0f, -0.18f, true},
+               {true, 0.0f, 0.17f, false},  {true, 0.31f, 0.0f, true},   {true, 0.29f, 0.1f, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(wheel.CarWheelSkids(c.skidding, c.forward, c.sideways), c.skids)
+        << "skidding before " << c.skidding << ", slip " << c.forward << " / " << c.sideways;
+}
+
 }  // namespace
 }  // namespace game
