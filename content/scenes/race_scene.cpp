@@ -198,7 +198,18 @@ void AddSurfaces(const TrackDefinition& track) {
   kerb.skidParticle = puffs;
   kerb.skidSound = clips.kerb;
   kerb.allowSkidmark = true;
-  surfaces->physicMaterialSurface = {road, offroad, kerb};
+  // The docks' ford: every wheel throws spray while the car runs through it
+  // fast, with the off-road rumble for its sound; water keeps no marks.
+  GameObject* spray = WheelParticles(o->transform(), "Splash", engine::Color(0.85f, 0.92f, 1.0f, 0.7f), 1.0f, 0.5f,
+                                     2.6f);
+  game::PhysicMaterialSurface water;
+  water.surfaceName = kWaterMaterialName;
+  water.surfaceType = game::SurfaceType::OffRoad;
+  water.physicMaterial = std::make_shared<engine::PhysicMaterial>(kWaterMaterialName);
+  water.skidParticle = spray;
+  water.skidSound = clips.rumble;
+  water.allowSkidmark = false;
+  surfaces->physicMaterialSurface = {road, offroad, kerb, water};
   // The ground beyond the verges is the same off-road surface, painted as
   // the terrain's one layer.
   game::TerrainSurface land;
