@@ -38,6 +38,9 @@ constexpr float kPuddleLift = 0.02f;
 // a mirror must be flat.
 constexpr float kFlatTolerance = 0.005f;
 constexpr int kPuddlesPerPatch = 3;
+// The share of the screen below which a race's surface keeps its last
+// reflection (a far patch: a few rows of pixels).
+constexpr float kReflectionMinScreenShare = 0.04f;
 constexpr int kPuddleOutline = 16;
 
 // The ford: its surface stands this high over the road, while the wheels
@@ -92,6 +95,8 @@ game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Me
   // renderer pays mostly for the triangles handed over, which the layers keep few.
   reflection->reflectionQuality = game::Reflection::ReflectionQuality::Low;
   reflection->m_ReflectLayers = layers;
+  // Far off, a surface keeps its last picture rather than costing a render.
+  reflection->minScreenShare = kReflectionMinScreenShare;
   return reflection;
 }
 

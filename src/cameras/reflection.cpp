@@ -123,6 +123,10 @@ void Reflection::OnWillRenderObject() {
   if (!isActiveAndEnabled() || !surface || !surface->isActiveAndEnabled() || !surface->sharedMaterial()) return;
   Camera* current = Camera::current();
   if (!current || s_InsideRendering) return;
+  if (minScreenShare > 0.0f && m_ReflectionTexture) {
+    const Vector4 seen = ScreenRect(*current, surface->bounds());
+    if ((seen.z - seen.x) * (seen.w - seen.y) < minScreenShare) return;
+  }
   s_InsideRendering = true;
 
   Camera* reflectionCamera = CreateMirrorObjects(*current);

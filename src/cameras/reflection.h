@@ -37,6 +37,11 @@ class Reflection : public engine::Behaviour {
   // How far above the surface the mirror's near plane lies (m), so that the
   // surface's own edge and what touches it do not flicker in the picture.
   float m_ClipPlaneOffset = 0.02f;
+  // A surface that covers less of the viewer's screen than this (its
+  // bounds' share of the screen's area) keeps the picture it last had: a
+  // far puddle is a few pixels, and another render of the scene costs the
+  // frame dearly on a software renderer. 0 always renders.
+  float minScreenShare = 0.0f;
   // Layers drawn into the reflection; the water layer (4) is always left
   // out, which is also what keeps reflective surfaces out of each other.
   std::uint32_t m_ReflectLayers = engine::LayerMask::kAllLayers;

@@ -406,6 +406,23 @@ TEST_F(ReflectionDrawingTest, ASecondMirrorSeenInTheFirstIsNotReflectedAgain) {
   EXPECT_EQ(reflection->reflectionCameraCount(), 2);
 }
 
+// A surface that has shrunk to a small share of the screen keeps its last
+// picture and costs no render; one that fills enough of it renders.
+TEST_F(ReflectionDrawingTest, AMirrorSmallOnTheScreenKeepsItsLastPicture) {
+  reflection->minScreenShare = 0.02f;
+  DrawFrame();  // near and large: rendered
+  EXPECT_EQ(render->stats().cameras, 2);
+  ASSERT_NE(reflection->reflectionTexture(), nullptr);
+  const auto picture = reflection->reflectionTexture();
+  floor->gameObject()->transform()->SetLocalScale({0.01f, 1, 0.01f});  // a speck in the distance
+  DrawFrame();
+  EXPECT_EQ(render->stats().cameras, 1);
+  EXPECT_EQ(reflection->reflectionTexture(), picture);
+  floor->gameObject()->transform()->SetLocalScale({1, 1, 1});
+  DrawFrame();
+  EXPECT_EQ(render->stats().cameras, 2);
+}
+
 TEST_F(ReflectionDrawingTest, AMirrorOutOfSightDrawsNoReflection) {
   floor->gameObject()->transform()->SetPosition({0, 0, -100});
   DrawFrame();
