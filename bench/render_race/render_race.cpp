@@ -70,7 +70,9 @@ std::vector<std::string> Split(const std::string& text) {
 // Starts the game on `track`, reads its probe lines and waits for it.
 Run RaceOn(const std::string& track, double seconds, const char* lpThreads, const std::string& raceType) {
   Run run;
-  const fs::path dir = fs::temp_directory_path() / ("gridrush-render-race-" + std::to_string(getpid()));
+  // A folder of its own for each run, so that a failed run's stderr is kept.
+  const fs::path dir = fs::temp_directory_path() / ("gridrush-render-race-" + std::to_string(getpid()) + "-" + track +
+                                                    "-" + (lpThreads ? lpThreads : "all"));
   fs::create_directories(dir);
   const fs::path script = dir / "frames.jsonl";
   {
@@ -135,7 +137,8 @@ Run RaceOn(const std::string& track, double seconds, const char* lpThreads, cons
   wait4(pid, &status, 0, &usage);
   run.peakMb = double(usage.ru_maxrss) / 1024.0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || probes.size() < 3) {
-    run.error = "the game ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+    run.error = (WIFSIGNALED(status) ? "the game was killed by signal " + std::to_string(WTERMSIG(status))
+                                     : "the game ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)) +
                 " (its stderr: " + (dir / "stderr.txt").string() + ")";
     return run;
   }

@@ -223,7 +223,9 @@ GameObject* Harbour(GameObject* parent, const TrackLayout& layout, const TrackGe
                               kHarbourWidth, kHarbourCell, "Harbour");
   // Seen from the road it is a band far off under the hills: the sky
   // mirrored in it is what shows, and costs next to nothing to draw.
-  MakeReflective(o, mesh, Mirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), kSkyOnly);
+  // Only the sky is in it, which turns slowly with the view: a fresh
+  // picture every fourth frame is enough.
+  MakeReflective(o, mesh, Mirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), kSkyOnly)->refreshEvery = 4;
   return o;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
@@ -123,9 +124,12 @@ void Reflection::OnWillRenderObject() {
   if (!isActiveAndEnabled() || !surface || !surface->isActiveAndEnabled() || !surface->sharedMaterial()) return;
   Camera* current = Camera::current();
   if (!current || s_InsideRendering) return;
-  if (minScreenShare > 0.0f && m_ReflectionTexture) {
-    const Vector4 seen = ScreenRect(*current, surface->bounds());
-    if ((seen.z - seen.x) * (seen.w - seen.y) < minScreenShare) return;
+  if (m_ReflectionTexture) {
+    if (refreshEvery > 1 && engine::Time::frameCount() % refreshEvery != 0) return;
+    if (minScreenShare > 0.0f) {
+      const Vector4 seen = ScreenRect(*current, surface->bounds());
+      if ((seen.z - seen.x) * (seen.w - seen.y) < minScreenShare) return;
+    }
   }
   s_InsideRendering = true;
 

@@ -42,6 +42,10 @@ class Reflection : public engine::Behaviour {
   // far puddle is a few pixels, and another render of the scene costs the
   // frame dearly on a software renderer. 0 always renders.
   float minScreenShare = 0.0f;
+  // Renders its picture on one frame in this many and keeps it in between
+  // (a surface that mirrors only the sky, which barely changes); 1 renders
+  // on every frame.
+  int refreshEvery = 1;
   // Layers drawn into the reflection; the water layer (4) is always left
   // out, which is also what keeps reflective surfaces out of each other.
   std::uint32_t m_ReflectLayers = engine::LayerMask::kAllLayers;

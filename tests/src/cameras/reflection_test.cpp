@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/transform.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/light.h"
@@ -421,6 +422,20 @@ TEST_F(ReflectionDrawingTest, AMirrorSmallOnTheScreenKeepsItsLastPicture) {
   floor->gameObject()->transform()->SetLocalScale({1, 1, 1});
   DrawFrame();
   EXPECT_EQ(render->stats().cameras, 2);
+}
+
+TEST_F(ReflectionDrawingTest, AMirrorRefreshedEveryFourthFrameRendersOnOneFrameInFour) {
+  reflection->refreshEvery = 4;
+  std::vector<int> rendered;  // the frames that drew the reflection
+  for (int i = 0; i < 13; ++i) {
+    DrawFrame();
+    if (render->stats().cameras == 2) rendered.push_back(engine::Time::frameCount());
+  }
+  // The first frame makes the picture; after it, one frame in four.
+  ASSERT_GE(rendered.size(), 4u);
+  EXPECT_LE(rendered.size(), 5u);
+  for (size_t i = 2; i < rendered.size(); ++i) EXPECT_EQ(rendered[i] - rendered[i - 1], 4);
+  EXPECT_NE(reflection->reflectionTexture(), nullptr);
 }
 
 TEST_F(ReflectionDrawingTest, AMirrorOutOfSightDrawsNoReflection) {
