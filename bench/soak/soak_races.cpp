@@ -1,5 +1,5 @@
-// Many headless races in a row in one process, as a long session plays
-// them: every track with every race type in turn (the player's car driven
+// Many headless races in a row in one process, as a long evening of play
+// brings them: every track with every race type in turn (the player's car driven
 // by the computer), each in a race scene loaded afresh. After each race, once
 // its scene is gone and the free pages are handed back (as the game does
 // when it loads the next scene), it prints the resident memory and the

@@ -1,4 +1,4 @@
-// A long windowed session: the game in a 1280x720 window under Xvfb, racing
+// A long windowed game: the game in a 1280x720 window under Xvfb, racing
 // 8-racer Circuits with the player's car driven by the computer, a new track
 // every 100 s (all five in turn), frames capped at 60 a second as a player
 // runs it, for 30 minutes. A `frames` probe every 10 s reads the resident

@@ -487,8 +487,8 @@ void Runtime::RunSceneLoad() {
 namespace {
 
 // The scene just left gave its memory back to the allocator, which keeps it
-// for the process; handing the free pages to the system keeps a long session
-// from holding on to the peak of its heaviest scene for good.
+// for the process; handing the free pages to the system keeps a long evening
+// of play from holding on to the peak of its heaviest scene for good.
 void ReturnFreeMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
