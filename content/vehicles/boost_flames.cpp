@@ -19,34 +19,41 @@ void BoostFlames::LateUpdate() {
     if (engine::ParticleSystem* ps = flame.get()) ps->Emit(1);
 }
 
-void AddBoostFlames(engine::GameObject* car, engine::GameObject* exhausts) {
+engine::ParticleSystem* MakeExhaustFlame(engine::GameObject* exhaust, const ExhaustFlameLook& look) {
   static const auto material = [] {
     auto m = engine::Material::Create("Particles/Additive");
     m->SetMainTexture(engine::Texture2D::SoftDot());
     return m;
   }();
+  // The emission cone points along the object's +y: turned to face backwards.
+  exhaust->transform()->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+  auto* ps = exhaust->AddComponent<engine::ParticleSystem>();
+  ps->main.startLifetime = look.lifetime;
+  ps->main.startSpeed = look.speed;
+  ps->main.startSize = look.size;
+  ps->main.startColor = look.colour;
+  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+  ps->main.maxParticles = look.maxParticles;
+  ps->shape.angle = 8.0f;
+  ps->shape.radius = look.radius;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.end = 0.3f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.start = look.hot;
+  ps->colorOverLifetime.end = look.fading;
+  ps->material = material;
+  return ps;
+}
+
+void AddBoostFlames(engine::GameObject* car, engine::GameObject* exhausts) {
   auto* flames = car->AddComponent<BoostFlames>();
   flames->car = car->GetComponent<secondcar::SecondCarController>();
+  static const ExhaustFlameLook kBoost{0.22f, 5.0f, 0.32f, 0.04f, 24, Color(1.0f, 0.6f, 0.2f, 0.9f),
+                                       Color(0.55f, 0.8f, 1.0f, 1.0f), Color(1.0f, 0.35f, 0.05f, 0.0f)};
   for (int i = 0; i < exhausts->transform()->childCount(); ++i) {
-    engine::GameObject* exhaust = exhausts->transform()->GetChild(i)->gameObject();
-    // The emission cone points along the object's +y: turned to face backwards.
-    exhaust->transform()->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
-    auto* ps = exhaust->AddComponent<engine::ParticleSystem>();
-    ps->main.startLifetime = 0.22f;
-    ps->main.startSpeed = 5.0f;
-    ps->main.startSize = 0.32f;
-    ps->main.startColor = Color(1.0f, 0.6f, 0.2f, 0.9f);
-    ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    ps->main.maxParticles = 24;
+    engine::ParticleSystem* ps = MakeExhaustFlame(exhausts->transform()->GetChild(i)->gameObject(), kBoost);
+    // Lit one particle a frame while the boost pushes (LateUpdate).
     ps->emission.enabled = false;
-    ps->shape.angle = 8.0f;
-    ps->shape.radius = 0.04f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sizeOverLifetime.end = 0.3f;
-    ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.start = Color(0.55f, 0.8f, 1.0f, 1.0f);
-    ps->colorOverLifetime.end = Color(1.0f, 0.35f, 0.05f, 0.0f);
-    ps->material = material;
     flames->flames.emplace_back(ps);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -29,6 +30,17 @@ class BoostFlames final : public engine::Behaviour {
  protected:
   void LateUpdate() override;
 };
+
+// An exhaust flame's look: additive particles blown backwards, short-lived,
+// blue-hot at the pipe and fading to orange.
+struct ExhaustFlameLook {
+  float lifetime, speed, size, radius;
+  int maxParticles;
+  engine::Color colour, hot, fading;
+};
+// Makes `exhaust` (its emission cone along its +y) a flame facing backwards;
+// the motorbike's nitro and the second-package car's boost share this.
+engine::ParticleSystem* MakeExhaustFlame(engine::GameObject* exhaust, const ExhaustFlameLook& look);
 
 // Gives each child of `exhausts` a flame and `car` the component that lights them.
 void AddBoostFlames(engine::GameObject* car, engine::GameObject* exhausts);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/tracks/mesh_builder.h"
+#include "content/vehicles/boost_flames.h"
 #include "content/vehicles/camera_mounts.h"
 #include "content/vehicles/rider_figure.h"
 #include "content/vehicles/vehicle_template.h"
@@ -120,28 +121,11 @@ std::shared_ptr<engine::Mesh> LampMesh() {
   return b.MakeMesh("MotorbikeLamp");
 }
 
-// A flame at an exhaust: additive particles blown backwards, short-lived.
+// A flame at an exhaust, lit while the nitro burns.
 void Flame(GameObject* group, const char* name, const Vector3& at) {
-  GameObject* flame = TemplatePart(group, name, at);
-  // The emission cone points along the object's +y: turn it to face backwards.
-  flame->transform()->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
-  auto* ps = flame->AddComponent<engine::ParticleSystem>();
-  ps->main.startLifetime = 0.25f;
-  ps->main.startSpeed = 4.0f;
-  ps->main.startSize = 0.28f;
-  ps->main.startColor = Color(1.0f, 0.55f, 0.15f, 0.9f);
-  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  ps->main.maxParticles = 60;
-  ps->shape.angle = 8.0f;
-  ps->shape.radius = 0.03f;
-  ps->sizeOverLifetime.enabled = true;
-  ps->sizeOverLifetime.end = 0.3f;
-  ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.start = Color(0.6f, 0.8f, 1.0f, 1.0f);
-  ps->colorOverLifetime.end = Color(1.0f, 0.3f, 0.05f, 0.0f);
-  auto material = engine::Material::Create("Particles/Additive");
-  material->SetMainTexture(engine::Texture2D::SoftDot());
-  ps->material = material;
+  static const ExhaustFlameLook kNitro{0.25f, 4.0f, 0.28f, 0.03f, 60, Color(1.0f, 0.55f, 0.15f, 0.9f),
+                                       Color(0.6f, 0.8f, 1.0f, 1.0f), Color(1.0f, 0.3f, 0.05f, 0.0f)};
+  MakeExhaustFlame(TemplatePart(group, name, at), kNitro);
 }
 
 engine::AudioSource* Sound(GameObject* bike, const char* name) {

@@ -8,6 +8,7 @@
 #include "src/cameras/player_camera.h"
 #include "src/control/input_manager.h"
 #include "src/control/player_control.h"
+#include "src/core/scene_objects.h"
 #include "src/core/tags_and_layers.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_manager.h"
@@ -18,10 +19,6 @@ namespace game {
 namespace {
 
 bool commandLineTouch = false;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (engine::GameObject* o = object.get(); o && o->activeSelf() != on) o->SetActive(on);
-}
 
 // The player's own PlayerControl: on the car tagged "Player" (a ghost copy
 // of the car carries one too, untagged).

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "packages/second_car/second_car_settings.h"
+#include "src/core/scene_objects.h"
 #include "src/menus/stored_keys.h"
 
 namespace game {
@@ -10,10 +11,6 @@ namespace {
 
 using secondcar::MobileControlKind;
 using secondcar::SecondCarSettings;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (engine::GameObject* o = object.get()) o->SetActive(on);
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "src/core/scene_objects.h"
 #include "src/menus/garage_ads.h"
 #include "src/menus/garage_menu_controller.h"
 #include "src/menus/player_data.h"
@@ -23,10 +24,6 @@ namespace {
 
 // Share of the loading bar the wait before the load fills.
 constexpr float kWaitShare = 0.6f;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -121,16 +118,16 @@ void MenuManager::GoBack() {
 
 void MenuManager::RefreshWidgets() {
   if (state == State::TrackSelect) {
-    Show(mainPanel, false);
-    Show(trackSelectPanel, true);
+    SetActive(mainPanel, false);
+    SetActive(trackSelectPanel, true);
   } else if (state == State::Main) {
     if (trackSelectPanel && trackSelectPanel->activeSelf()) {
-      Show(trackSelectPanel, false);
-      Show(mainPanel, true);
+      SetActive(trackSelectPanel, false);
+      SetActive(mainPanel, true);
     }
   }
   if (state == State::Loading) {
-    Show(loadingScreen, true);
+    SetActive(loadingScreen, true);
     if (loadingBar) loadingBar->fillAmount = 0.0f;
   }
 }

@@ -5,14 +5,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "packages/second_car/second_car_settings.h"
+#include "src/core/scene_objects.h"
 #include "src/menus/stored_keys.h"
 
 namespace game {
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (engine::GameObject* o = object.get()) o->SetActive(on);
-}
 
 const char* WheelCarsLine() {
   switch (secondcar::SecondCarSettings::mobileControls) {

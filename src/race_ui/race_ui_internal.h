@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "src/core/scene_objects.h"
 
 namespace engine {
 class GameObject;
@@ -19,8 +20,6 @@ namespace game::raceui {
 
 // Writes a text widget; an empty reference is skipped.
 void SetText(const engine::Ref<engine::Text>& widget, std::string_view text);
-// Shows or hides an object; an empty reference is skipped.
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 // The object holding a row (the parent of its position text), or null.
 engine::GameObject* RowContainer(const RacerInfoUI& row);
 // A speed as a plain number: tenths at most, no trailing ".0" (119.6, 120).

@@ -76,7 +76,7 @@ engine::Routine RaceUI::DriftInfoRoutine(std::string info, engine::Color c) {
 void RaceUI::SetCountDownText(std::string_view value) { raceui::SetText(racingUI.countdown, value); }
 
 void RaceUI::StartCountDown(float time) {
-  raceui::SetActive(infoPanel, true);
+  SetActive(infoPanel, true);
   if (RaceManager* race = RaceManager::instance.get()) race->Countdown(time);
 }
 

@@ -27,7 +27,6 @@
 
 namespace game {
 
-using raceui::SetActive;
 using raceui::SetText;
 
 namespace {

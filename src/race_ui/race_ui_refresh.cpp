@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "packages/second_car/second_car_controller.h"
+#include "src/core/scene_objects.h"
 #include "src/core/tags_and_layers.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_ads.h"
@@ -30,10 +31,6 @@ namespace raceui {
 
 void SetText(const engine::Ref<engine::Text>& widget, std::string_view text) {
   if (engine::Text* t = widget.get()) t->text = std::string(text);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->SetActive(active);
 }
 
 engine::GameObject* RowContainer(const RacerInfoUI& row) {
@@ -85,7 +82,7 @@ void RaceUI::StartUp() {
   RaceAds::HideAdaptiveBannerTop();
   RaceAds::HidePrimaryBannerRectangle();
   const bool showCustomAds = stored::SpecialPanelCustomAds.IsSet();
-  for (const auto& button : Customads) raceui::SetActive(button, showCustomAds);
+  for (const auto& button : Customads) SetActive(button, showCustomAds);
   RegisterHome();
 }
 
@@ -119,9 +116,9 @@ void RaceUI::ConfigureUiBasedOnRaceType() {
   RaceManager* race = RaceManager::instance.get();
   if (!race) return;
   const bool drift = race->_raceType == RaceType::Drift;
-  raceui::SetActive(driftUI.driftPanel, drift);
-  raceui::SetActive(raceResultsPanel, !drift);
-  raceui::SetActive(driftResultsPanel, drift);
+  SetActive(driftUI.driftPanel, drift);
+  SetActive(raceResultsPanel, !drift);
+  SetActive(driftResultsPanel, drift);
   if (drift) {
     // Fixed medal lines, whatever the race's own thresholds.
     SetText(driftUI.goldPoints, "500,000");
@@ -262,7 +259,7 @@ void RaceUI::DriftRaceUI() {
   const Statistics& p = *player_;
   const RaceManager& race = *RaceManager::instance;
   if (driftPanelActivited) {
-    raceui::SetActive(infoPanel, true);
+    SetActive(infoPanel, true);
     driftPanelActivited = false;
   }
   if (const DriftScore* drift = driftpointcontroller) {

@@ -40,7 +40,7 @@
 #include "src/vehicles/nitro_controller.h"
 #include "src/vehicles/vehicle_controller.h"
 #include "src/vehicles/water_effect_controller.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/race_scene_fixture.h"
 
 namespace {
 
@@ -48,20 +48,8 @@ using engine::GameObject;
 using engine::KeyCode;
 using secondcar::SecondCarController;
 
-class NitroRaceTest : public testsupport::EngineTest {
+class NitroRaceTest : public testsupport::DrivenRaceSceneFixture {
  protected:
-  void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    engine::Input::Reset();
-    content::RegisterAll();
-    runtime.AddSystem(&input);
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override {
-    runtime.RemoveSystem(&physics);
-    runtime.RemoveSystem(&input);
-    engine::Input::Reset();
-  }
   void RunToStart() {
     game::RaceManager* race = game::RaceManager::instance.get();
     ASSERT_NE(race, nullptr);
@@ -78,8 +66,6 @@ class NitroRaceTest : public testsupport::EngineTest {
     return face ? face->gameObject() : nullptr;
   }
 
-  engine::InputSystem input;
-  engine::PhysicsWorld physics;
 };
 
 TEST_F(NitroRaceTest, EveryTrackHasVisibleNitroPickupsOnItsRacingLine) {

@@ -20,26 +20,12 @@
 #include "src/race/race_manager.h"
 #include "src/race/race_scene.h"
 #include "src/race/statistics.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/race_scene_fixture.h"
 
 namespace {
 
-class PlayerInputWiringTest : public testsupport::EngineTest {
+class PlayerInputWiringTest : public testsupport::DrivenRaceSceneFixture {
  protected:
-  void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    engine::Input::Reset();
-    content::RegisterAll();
-    runtime.AddSystem(&input);
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override {
-    runtime.RemoveSystem(&physics);
-    runtime.RemoveSystem(&input);
-    engine::Input::Reset();
-  }
-  engine::InputSystem input;
-  engine::PhysicsWorld physics;
 };
 
 TEST_F(PlayerInputWiringTest, HeldKeysDriveThePlayersCarOffTheGrid) {
