@@ -26,8 +26,9 @@ const Vector2 kTopLeft(0, 1), kTopRight(1, 1), kTop(0.5f, 1), kLeft(0, 0.5f);
 
 constexpr float kListTop = -236.0f;
 constexpr float kTrackStep = 130.0f;
-constexpr float kRowTop = -196.0f;
+constexpr float kRowTop = -200.0f;
 constexpr float kRowStep = 80.0f;
+constexpr float kRowHeight = 74.0f;
 
 // The table's columns: left edge and width inside the card.
 struct Column {
@@ -81,7 +82,7 @@ void BuildRecordsScreen(Transform* canvas, game::GarageMenuController& garage, g
   }
 
   // The shown track's table.
-  Image* card = Card(p, "Table", kCard, kTopRight, Vector2(-60, kListTop), Vector2(1340, 790), kTopRight);
+  Image* card = Card(p, "Table", kCard, kTopRight, Vector2(-60, kListTop), Vector2(1340, 760), kTopRight);
   Transform* c = card->transform();
   screen->trackTitle = Label(c, "Track", "", 48, kTopLeft, Vector2(40, -24), Vector2(1260, 64), TextAnchor::UpperLeft,
                              kAccent, true);
@@ -93,19 +94,19 @@ void BuildRecordsScreen(Transform* canvas, game::GarageMenuController& garage, g
       game::RaceType::Checkpoints, game::RaceType::Elimination, game::RaceType::Drift};
   for (size_t row = 0; row < types.size(); ++row) {
     const float y = kRowTop - kRowStep * float(row);
-    // Every other row on a lighter band, so a row reads across.
+    // Every other row on a lighter band, so a row reads across (band and texts
+    // are placed by their left middle).
     if (row % 2 == 0)
-      Card(c, "Band" + std::to_string(row + 1), kBarBack, kTopLeft, Vector2(20, y + 8), Vector2(1300, kRowStep - 4),
-           kTopLeft);
+      Card(c, "Band" + std::to_string(row + 1), kBarBack, kTopLeft, Vector2(20, y), Vector2(1300, kRowHeight), kLeft);
     const std::string rowName = "Row" + std::to_string(row + 1);
     Label(c, rowName + "Type", game::GarageMenuController::ModeTitle(game::RaceTypeName(types[row])), 34, kTopLeft,
-          Vector2(kColumns[0].x, y), Vector2(kColumns[0].width, 60), TextAnchor::UpperLeft, Color::white, true);
+          Vector2(kColumns[0].x, y), Vector2(kColumns[0].width, kRowHeight), TextAnchor::MiddleLeft, Color::white, true);
     screen->lapTexts.push_back(Label(c, rowName + "Lap", "-", 34, kTopLeft, Vector2(kColumns[1].x, y),
-                                     Vector2(kColumns[1].width, 60), TextAnchor::UpperLeft, Color::white));
+                                     Vector2(kColumns[1].width, kRowHeight), TextAnchor::MiddleLeft, Color::white));
     screen->resultTexts.push_back(Label(c, rowName + "Result", "-", 34, kTopLeft, Vector2(kColumns[2].x, y),
-                                        Vector2(kColumns[2].width, 60), TextAnchor::UpperLeft, kGold, true));
-    screen->setOnTexts.push_back(Label(c, rowName + "SetOn", "-", 30, kTopLeft, Vector2(kColumns[3].x, y + -2),
-                                       Vector2(kColumns[3].width, 60), TextAnchor::UpperLeft, kDim));
+                                        Vector2(kColumns[2].width, kRowHeight), TextAnchor::MiddleLeft, kGold, true));
+    screen->setOnTexts.push_back(Label(c, rowName + "SetOn", "-", 30, kTopLeft, Vector2(kColumns[3].x, y),
+                                       Vector2(kColumns[3].width, kRowHeight), TextAnchor::MiddleLeft, kDim));
   }
   screen->raceTypes = types;
 

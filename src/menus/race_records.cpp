@@ -178,7 +178,7 @@ std::string RecordBook::ResultText(RaceType type, const RaceRecord& record) {
       std::string text = record.place ? PlaceText(*record.place) : std::string();
       if (record.score) {
         if (!text.empty()) text += kBetween;
-        text += FormatThousands(std::llround(*record.score)) + " speed";
+        text += FormatThousands(std::llround(*record.score)) + " trap speed";
       }
       return text;
     }

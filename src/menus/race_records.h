@@ -74,7 +74,7 @@ class RecordBook {
   static std::string MedalText(int medal);
   // The best lap as the HUD writes lap times ("01:02:50"), or "-".
   static std::string LapText(const RaceRecord& record);
-  // The best result in the type's own terms, or "-": "2nd", "1st  ·  312 speed",
+  // The best result in the type's own terms, or "-": "2nd", "1st  ·  312 trap speed",
   // "Gold  ·  523,400 pts", and the lap time for a time trial.
   static std::string ResultText(RaceType type, const RaceRecord& record);
 };

@@ -320,8 +320,8 @@ void Statistics::FinishRace() {
   RaceManager* race = Race();
   if (!race) return;
   if (IsPlayer()) {
-    RecordKeeper::PlayerFinished(*race, *this, rank);
     race->EndRace(rank);
+    RecordKeeper::PlayerFinished(*race, *this, rank);
   }
   if (race->continueAfterFinish)
     AIMode();

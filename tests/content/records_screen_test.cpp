@@ -120,7 +120,7 @@ TEST_F(RecordsScreenTest, ShowsTheStoredRecordsOfTheTrackInFocusAndADashWhereNot
   EXPECT_EQ(Selected(), "Track2");
   EXPECT_EQ(TextOf("Table/Track"), tracks[1].name) << "the table follows the focus";
   EXPECT_EQ(Row(1), "- | - | -");
-  EXPECT_EQ(Row(4), "- | 1st  ·  312 speed | -");
+  EXPECT_EQ(Row(4), "- | 1st  ·  312 trap speed | -");
   EXPECT_EQ(Row(7), "- | Silver  ·  260,000 pts | 2026-12-25");
   EXPECT_TRUE(Panel()->transform()->Find("Track2/Shown")->gameObject()->activeSelf());
   EXPECT_FALSE(Panel()->transform()->Find("Track1/Shown")->gameObject()->activeSelf());

@@ -192,7 +192,7 @@ TEST_F(RaceRecordsTest, TheScreenTextsShowEachTypeInItsOwnTerms) {
       {RaceType::Circuit, {62.5f, 2, {}, ""}, "01:02:50", "2nd"},
       {RaceType::TimeTrial, {61.0f, {}, {}, ""}, "01:01:00", "01:01:00"},
       {RaceType::Elimination, {{}, 1, {}, ""}, "-", "1st"},
-      {RaceType::SpeedTrap, {{}, 3, 312.4f, ""}, "-", "3rd  ·  312 speed"},
+      {RaceType::SpeedTrap, {{}, 3, 312.4f, ""}, "-", "3rd  ·  312 trap speed"},
       {RaceType::Drift, {{}, 2, 523400.0f, ""}, "-", "Silver  ·  523,400 pts"},
       {RaceType::Drift, {{}, 4, 900.0f, ""}, "-", "No medal  ·  900 pts"},
       {RaceType::Drift, {{}, 1, {}, ""}, "-", "Gold"},

@@ -148,7 +148,7 @@ TEST_F(RecordKeeperTest, ARaceThatDoesNotCountWritesNothing) {
     RunToStart();
     Run(4.0f);
     c.play();
-    Run(1.0f);
+    Run(7.0f);
     EXPECT_EQ(RecordKeys(), std::vector<std::string>{}) << c.what;
   }
 }
@@ -220,10 +220,18 @@ TEST_F(RecordKeeperTest, ADriftEventKeepsItsFinalPointsWithTheDriftInProgressAnd
   ASSERT_EQ(scorer->totalDriftPoints, 6000.0f);
   drive(6.0f, true);
   player()->NewLap();
+  Run(0.1f);  // the scorer banks the drift that ran over the line
+  ASSERT_EQ(scorer->totalDriftPoints, 12000.0f);
 
-  const RaceRecord record = Stored(RaceType::Drift);
+  RaceRecord record = Stored(RaceType::Drift);
   EXPECT_EQ(record.score, 12000.0f);
   EXPECT_EQ(record.place, 2) << "silver for the final points, not bronze for the banked ones";
+  // The AI driving on past the line drifts for itself, not for the record.
+  drive(6.0f, true);
+  drive(1.1f, false);
+  ASSERT_EQ(scorer->totalDriftPoints, 18000.0f);
+  record = Stored(RaceType::Drift);
+  EXPECT_EQ(record.score, 12000.0f);
   EXPECT_EQ(RecordBook::ResultText(RaceType::Drift, record), "Silver  ·  12,000 pts");
 }
 
