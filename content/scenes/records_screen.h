@@ -17,7 +17,7 @@ namespace content::garage {
 
 // Builds the records screen on the mode canvas (after the mode panel, which
 // gets its RECORDS button) and appends the screen's back button to `backButtons`.
-void BuildRecordsScreen(engine::Transform* canvas, game::GarageMenuController& garage, game::MenuManager& launcher,
-                        std::vector<engine::Button*>& backButtons);
+void BuildRecordsScreen(engine::Transform* canvas, game::GarageMenuController& garage,
+                        game::MenuManager& launcher, std::vector<engine::Button*>& backButtons);
 
 }  // namespace content::garage

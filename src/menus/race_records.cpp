@@ -77,7 +77,9 @@ std::string ReadDay(const stored::StringKey& key) {
   return *day;
 }
 
-int MostPlaces(RaceType type) { return type == RaceType::Drift ? kMedals : RecordBook::kMostRacers; }
+int MostPlaces(RaceType type) {
+  return type == RaceType::Drift ? kMedals : RecordBook::kMostRacers;
+}
 
 bool Usable(float value) { return std::isfinite(value) && value > 0.0f; }
 
@@ -87,12 +89,15 @@ std::function<std::string()> RecordBook::today = LocalDate;
 
 bool RecordBook::KeepsPlace(RaceType type) { return type != RaceType::TimeTrial; }
 
-bool RecordBook::KeepsScore(RaceType type) { return type == RaceType::SpeedTrap || type == RaceType::Drift; }
+bool RecordBook::KeepsScore(RaceType type) {
+  return type == RaceType::SpeedTrap || type == RaceType::Drift;
+}
 
 RaceRecord RecordBook::Read(std::string_view track, RaceType type) {
   RaceRecord record;
   record.bestLap = ReadPositive(stored::RecordBestLap(track, type));
-  if (KeepsPlace(type)) record.place = ReadPlace(stored::RecordPlace(track, type), MostPlaces(type));
+  if (KeepsPlace(type))
+    record.place = ReadPlace(stored::RecordPlace(track, type), MostPlaces(type));
   if (KeepsScore(type)) record.score = ReadPositive(stored::RecordScore(track, type));
   record.setOn = ReadDay(stored::RecordSetOn(track, type));
   return record;
@@ -110,7 +115,8 @@ bool RecordBook::Offer(std::string_view track, RaceType type, const RaceResult& 
     stored::RecordPlace(track, type).Set(*result.place);
     improved = true;
   }
-  if (KeepsScore(type) && result.score && Usable(*result.score) && (!stored.score || *result.score > *stored.score)) {
+  if (KeepsScore(type) && result.score && Usable(*result.score) &&
+      (!stored.score || *result.score > *stored.score)) {
     stored::RecordScore(track, type).Set(*result.score);
     improved = true;
   }

@@ -10,7 +10,8 @@
 namespace game {
 namespace {
 
-void Write(const std::vector<engine::Ref<engine::Text>>& texts, size_t row, const std::string& value) {
+void Write(const std::vector<engine::Ref<engine::Text>>& texts, size_t row,
+           const std::string& value) {
   if (row < texts.size() && texts[row]) texts[row]->text = value;
 }
 
@@ -41,12 +42,14 @@ void RecordsScreen::Refresh() {
   if (shownTrack_ >= int(trackScenes.size())) return;
   const std::string& scene = trackScenes[size_t(shownTrack_)];
   if (trackTitle)
-    trackTitle->text = shownTrack_ < int(trackNames.size()) ? trackNames[size_t(shownTrack_)] : scene;
+    trackTitle->text =
+        shownTrack_ < int(trackNames.size()) ? trackNames[size_t(shownTrack_)] : scene;
   for (size_t row = 0; row < raceTypes.size(); ++row) {
     const RaceRecord record = RecordBook::Read(scene, raceTypes[row]);
     Write(lapTexts, row, RecordBook::LapText(record));
     Write(resultTexts, row, RecordBook::ResultText(raceTypes[row], record));
-    Write(setOnTexts, row, record.empty() || record.setOn.empty() ? std::string("-") : record.setOn);
+    Write(setOnTexts, row,
+          record.empty() || record.setOn.empty() ? std::string("-") : record.setOn);
   }
 }
 

@@ -41,7 +41,9 @@ int StandingOf(const Statistics& player, int fallback) {
   return fallback;
 }
 
-std::optional<int> Place(int place) { return place >= 1 ? std::optional<int>(place) : std::nullopt; }
+std::optional<int> Place(int place) {
+  return place >= 1 ? std::optional<int>(place) : std::nullopt;
+}
 
 // The drift points banked so far and their medal.
 RaceResult DriftResult(const RaceManager& race, const Statistics& player) {
@@ -81,7 +83,8 @@ void RecordKeeper::PlayerFinished(const RaceManager& race, const Statistics& pla
 
 void RecordKeeper::FinalDriftPoints(const Statistics& player) {
   const RaceManager* race = RaceManager::instance.get();
-  if (!race || race->_raceType != RaceType::Drift || !player.IsPlayer() || !player.finishedRace || player.knockedOut)
+  if (!race || race->_raceType != RaceType::Drift || !player.IsPlayer() || !player.finishedRace ||
+      player.knockedOut)
     return;
   Offer(DriftResult(*race, player), RaceType::Drift);
 }
@@ -97,7 +100,9 @@ void RecordKeeper::PlayerKnockedOut(const RaceManager& race, const Statistics& p
 }
 
 void RecordKeeper::PlayerLapClosed(const RaceManager& race, const Statistics& player) {
-  if (race._raceType != RaceType::TimeTrial || race.timerType == TimerType::CountDown || !player.IsPlayer()) return;
+  if (race._raceType != RaceType::TimeTrial || race.timerType == TimerType::CountDown ||
+      !player.IsPlayer())
+    return;
   RaceResult result;
   result.lap = player.previousLapClock();
   Offer(result, race._raceType);

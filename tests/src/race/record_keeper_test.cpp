@@ -27,7 +27,9 @@ using game::RecordBook;
 
 class RecordKeeperTest : public RaceTest {
  protected:
-  RecordKeeperTest() { RecordBook::today = [] { return std::string("2026-12-25"); }; }
+  RecordKeeperTest() {
+    RecordBook::today = [] { return std::string("2026-12-25"); };
+  }
   ~RecordKeeperTest() override {
     RecordBook::today = nullptr;
     game::RaceAdditions::aiDriver = nullptr;
@@ -74,8 +76,8 @@ TEST_F(RecordKeeperTest, AFinishedRaceWritesThePlaceItsTypeRanksByAndTheBestLapW
     std::optional<float> score;
   };
   const Case cases[] = {
-      {RaceType::Circuit, true, std::nullopt},     {RaceType::LapKnockout, true, std::nullopt},
-      {RaceType::SpeedTrap, true, 212.5f},         {RaceType::Checkpoints, false, std::nullopt},
+      {RaceType::Circuit, true, std::nullopt},      {RaceType::LapKnockout, true, std::nullopt},
+      {RaceType::SpeedTrap, true, 212.5f},          {RaceType::Checkpoints, false, std::nullopt},
       {RaceType::Elimination, false, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -97,7 +99,8 @@ TEST_F(RecordKeeperTest, AFinishedRaceWritesThePlaceItsTypeRanksByAndTheBestLapW
       EXPECT_FALSE(record.bestLap) << type << ": its clock holds the time left";
     EXPECT_EQ(record.setOn, "2026-12-25") << type;
     for (RaceType other : {RaceType::Circuit, RaceType::Elimination})
-      if (other != c.type) EXPECT_TRUE(Stored(other).empty()) << type << " writes only its own record";
+      if (other != c.type)
+        EXPECT_TRUE(Stored(other).empty()) << type << " writes only its own record";
   }
 }
 
