@@ -8,6 +8,7 @@
 #include "content/scenes/garage_scene.h"
 #include "content/scenes/garage_track_map.h"
 #include "content/scenes/garage_widgets.h"
+#include "content/scenes/records_screen.h"
 #include "content/tracks/track_catalog.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -274,6 +275,7 @@ void BuildModeScreens(Transform* canvas, game::GarageMenuController& garage, gam
   BuildModePanel(canvas, garage, launcher, mode);
   BuildLevelPanel(canvas, garage, level);
   BuildTrackPanel(canvas, garage, launcher, track);
+  BuildRecordsScreen(canvas, garage, launcher, track);
   launcher.mainPanel = garage.modeSelectionPanel;
   BuildLoadingPanel(canvas, garage, launcher);
   for (auto* list : {&track, &level, &mode}) backButtons.insert(backButtons.end(), list->begin(), list->end());

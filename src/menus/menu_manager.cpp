@@ -100,6 +100,12 @@ void MenuManager::OpenTrackSelect() {
   RefreshWidgets();
 }
 
+void MenuManager::OpenRecords() {
+  if (state == State::Loading) return;
+  state = State::Records;
+  RefreshWidgets();
+}
+
 void MenuManager::GoBack() {
   switch (state) {
     case State::Loading:
@@ -117,14 +123,15 @@ void MenuManager::GoBack() {
 }
 
 void MenuManager::RefreshWidgets() {
-  if (state == State::TrackSelect) {
+  if (state == State::TrackSelect || state == State::Records) {
     SetActive(mainPanel, false);
-    SetActive(trackSelectPanel, true);
+    SetActive(state == State::Records ? recordsPanel : trackSelectPanel, true);
   } else if (state == State::Main) {
-    if (trackSelectPanel && trackSelectPanel->activeSelf()) {
-      SetActive(trackSelectPanel, false);
-      SetActive(mainPanel, true);
-    }
+    for (const auto* panel : {&trackSelectPanel, &recordsPanel})
+      if (*panel && (*panel)->activeSelf()) {
+        SetActive(*panel, false);
+        SetActive(mainPanel, true);
+      }
   }
   if (state == State::Loading) {
     SetActive(loadingScreen, true);

@@ -41,7 +41,8 @@ struct MenuTrack {
 
 class MenuManager : public engine::Behaviour {
  public:
-  enum class State { Main = 0, VehicleSelect = 1, TrackSelect = 2, Customize = 3, Settings = 4, Loading = 5 };
+  enum class State { Main = 0, VehicleSelect = 1, TrackSelect = 2, Customize = 3, Settings = 4, Loading = 5,
+                     Records = 6 };
 
   // Seconds the loading screen shows before the race scene starts loading.
   static constexpr float kLoadDelaySeconds = 3.0f;
@@ -60,6 +61,8 @@ class MenuManager : public engine::Behaviour {
   // the free-race track screen (TrackSelect), the screen it returns to (the
   // mode panel), and the loading screen with its bar and caption.
   engine::Ref<engine::GameObject> trackSelectPanel;
+  // the records screen (Records), which returns to the mode panel too;
+  engine::Ref<engine::GameObject> recordsPanel;
   engine::Ref<engine::GameObject> mainPanel;
   engine::Ref<engine::GameObject> loadingScreen;
   engine::Ref<engine::Image> loadingBar;
@@ -75,6 +78,8 @@ class MenuManager : public engine::Behaviour {
 
   // Shows the free-race track screen over the main one (state TrackSelect).
   void OpenTrackSelect();
+  // Shows the records screen over the main one (state Records).
+  void OpenRecords();
   // One screen back: a screen of the launcher's own returns to Main; in Main
   // the stored preferences are written and the game quits. Nothing while loading.
   void GoBack();

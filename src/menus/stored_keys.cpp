@@ -160,6 +160,32 @@ IntKey MenuUnlocked(std::string_view entryName) {
   return IntKey(std::string(entryName) + "Unlocked");
 }
 
+std::string RecordKeyName(std::string_view track, ::game::RaceType type, RecordField field) {
+  static constexpr std::array<std::string_view, 4> kFields = {".BestLap", ".Place", ".Score", ".SetOn"};
+  std::string name = "Record.";
+  name += track;
+  name += '.';
+  name += RaceTypeName(type);
+  name += kFields[static_cast<std::size_t>(field)];
+  return name;
+}
+
+FloatKey RecordBestLap(std::string_view track, ::game::RaceType type) {
+  return FloatKey(RecordKeyName(track, type, RecordField::BestLap));
+}
+
+IntKey RecordPlace(std::string_view track, ::game::RaceType type) {
+  return IntKey(RecordKeyName(track, type, RecordField::Place));
+}
+
+FloatKey RecordScore(std::string_view track, ::game::RaceType type) {
+  return FloatKey(RecordKeyName(track, type, RecordField::Score));
+}
+
+StringKey RecordSetOn(std::string_view track, ::game::RaceType type) {
+  return StringKey(RecordKeyName(track, type, RecordField::SetOn));
+}
+
 StringKey KeyBinding(std::string_view action) { return StringKey("KeyBinding" + std::string(action)); }
 
 StringKey PadBinding(std::string_view action) { return StringKey("PadBinding" + std::string(action)); }

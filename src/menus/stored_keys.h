@@ -269,6 +269,26 @@ OneFlag RewardUnlock(std::string_view recordText);
 // mode ("Drift") would share that mode's unlock counter.
 IntKey MenuUnlocked(std::string_view entryName);
 
+// ---- The record book -------------------------------------------------------------
+// (names of our own, apart from the "BestTime" keys above: RecordBook reads and
+// writes them)
+
+// One part of the player's record on one track in one race type.
+enum class RecordField {
+  BestLap,  // ".BestLap": float, best timed lap in seconds
+  Place,    // ".Place": int, best finishing place (1 first); in a drift event the
+            // medal: 1 gold, 2 silver, 3 bronze, 4 none
+  Score,    // ".Score": float, best summed speed-trap speed or drift points
+  SetOn,    // ".SetOn": string, the day the record last improved ("2026-12-25")
+};
+// "Record." + track scene name + "." + RaceTypeName + "." + field, e.g.
+// "Record.HarbourOval.TimeTrial.BestLap". Absent: nothing set yet.
+std::string RecordKeyName(std::string_view track, ::game::RaceType type, RecordField field);
+FloatKey RecordBestLap(std::string_view track, ::game::RaceType type);
+IntKey RecordPlace(std::string_view track, ::game::RaceType type);
+FloatKey RecordScore(std::string_view track, ::game::RaceType type);
+StringKey RecordSetOn(std::string_view track, ::game::RaceType type);
+
 // ---- Daily and timed rewards ------------------------------------------------------
 
 // "day": the daily reward counter (1 on the first claim, +1 per claim).

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "src/race/race_manager.h"
 #include "src/race/race_text.h"
+#include "src/race/record_keeper.h"
 
 namespace game {
 namespace {
@@ -88,6 +89,12 @@ void DriftPointController::Score(const Frame& frame) {
   if (frame.finished && currentDriftPoints > 0.0f && !countedFinalDrift) {
     countedFinalDrift = true;
     SuccessfulDrift();
+  }
+  // The first frame past the line has banked the drift that ran over it: the
+  // points so far are the player's own (any later ones are the AI's, driving on).
+  if (frame.finished && !recordedFinalPoints_) {
+    recordedFinalPoints_ = true;
+    if (const Statistics* s = stats.get()) RecordKeeper::FinalDriftPoints(*s);
   }
 }
 

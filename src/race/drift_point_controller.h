@@ -100,6 +100,8 @@ class DriftPointController : public engine::Behaviour, public DriftScore {
   float lastcrash = 0.0f;
   bool countedLastDrift = true;
   bool countedFinalDrift = false;
+  // The event's final points went to the record book.
+  bool recordedFinalPoints_ = false;
 };
 
 // Lets the race add a DriftPointController to the player's car in a drift event.

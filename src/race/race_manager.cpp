@@ -25,6 +25,7 @@
 #include "src/race/race_scene.h"
 #include "src/race/race_text.h"
 #include "src/race/rank_manager.h"
+#include "src/race/record_keeper.h"
 #include "src/race/sound_manager.h"
 #include "src/race/statistics.h"
 #include "src/vehicles/vehicle_controller.h"
@@ -409,6 +410,7 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
   const KnockoutTexts texts = TextsFor(_raceType);
 
   if (racer->IsPlayer()) {
+    RecordKeeper::PlayerKnockedOut(*this, *racer);
     SwitchRaceState(RaceState::KnockedOut);
     racer->AIMode();
     if (RaceHud* hud = FindHook<RaceHud>()) hud->SetFailRace(texts.title, texts.reason);

@@ -20,6 +20,7 @@
 #include "src/race/race_scene.h"
 #include "src/race/race_text.h"
 #include "src/race/rank_manager.h"
+#include "src/race/record_keeper.h"
 #include "src/race/sound_manager.h"
 #include "src/vehicles/vehicle_controller.h"
 
@@ -226,6 +227,7 @@ void Statistics::NewLap() {
   prevLapTime = currentLapTime;
   prevLapCounter = lapTimeCounter;
   CheckForBestTime();
+  if (IsPlayer()) RecordKeeper::PlayerLapClosed(*race, *this);
   std::fill(passednodes.begin(), passednodes.end(), false);
   std::fill(passedcheckpoints.begin(), passedcheckpoints.end(), false);
   ++lap;
@@ -317,7 +319,10 @@ void Statistics::FinishRace() {
   finishedRace = true;
   RaceManager* race = Race();
   if (!race) return;
-  if (IsPlayer()) race->EndRace(rank);
+  if (IsPlayer()) {
+    race->EndRace(rank);
+    RecordKeeper::PlayerFinished(*race, *this, rank);
+  }
   if (race->continueAfterFinish)
     AIMode();
   else
