@@ -9,6 +9,7 @@
 #include "content/content.h"
 #include "content/scenes/garage_scene.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -57,6 +58,13 @@ class UpgradeTuningSwitchTest : public testsupport::EngineTest {
     engine::Input::scriptedBackend()->TapKey(key);
     RunFrames(3);
   }
+  void TapPadB() {
+    engine::Input::scriptedBackend()->SetPadConnected(true);
+    engine::Input::scriptedBackend()->SetPadButton(1, true);
+    RunFrames(1);
+    engine::Input::scriptedBackend()->SetPadButton(1, false);
+    RunFrames(2);
+  }
   static std::string Selected() {
     GameObject* o = engine::EventSystem::currentSelectedGameObject();
     return o ? o->name : "";
@@ -97,8 +105,10 @@ TEST_F(UpgradeTuningSwitchTest, EveryShopShowsTheSwitchWithItsLineOffUntilChosen
     for (engine::Text* t : toggle->transform()->parent()->gameObject()->GetComponentsInChildren<engine::Text>())
       explained = explained || t->text == "Bought levels tune this car in races";
     EXPECT_TRUE(explained);
-    Close(shop);
-    RunFrames(2);
+    // The pad's B leaves the shop for the garage's home panel, as before.
+    TapPadB();
+    EXPECT_EQ(ShownSwitch(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), content::kGarageSceneName);
   }
   EXPECT_FALSE(game::UpgradesTuneCar());
   EXPECT_FALSE(engine::Prefs::HasKey("UpgradesTuneCar")) << "looking stores nothing";
