@@ -140,4 +140,18 @@ TEST_F(UpgradeTuningSwitchTest, TheKeysReachTheSwitchInEachShopAndEveryShopShows
   }
 }
 
+TEST_F(UpgradeTuningSwitchTest, AClickOnTheSwitchFlipsIt) {
+  Open(1);
+  RunFrames(2);
+  engine::ScriptedInputBackend& in = *engine::Input::scriptedBackend();
+  // The switch's box, low on the left of the gearbox's card, in a 1280x720 window.
+  in.SetMousePosition({336, 67});
+  in.PressMouseButton(0);
+  RunFrames(1);
+  in.ReleaseMouseButton(0);
+  RunFrames(2);
+  EXPECT_TRUE(ShownSwitch()->isOn());
+  EXPECT_TRUE(game::UpgradesTuneCar());
+}
+
 }  // namespace
