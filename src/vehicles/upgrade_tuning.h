@@ -9,9 +9,9 @@
 //            that much longer; its push stays the same
 //
 // Levels are independent (any can be bought without the others), so every
-// bought level counts, not the highest. Only the player's vehicle is tuned;
-// the opponents, the templates and so the ghost's and replays' recorded runs
-// are untouched. A vehicle without a field keeps it: the motorbike has no
+// bought level counts, not the highest. Only the player's vehicle is tuned:
+// the opponents and the templates are untouched, and the ghost and replays
+// play back what was driven. A vehicle without a field keeps it: the motorbike has no
 // shift time (its gears only follow its speed), and it is not sold in the
 // showroom, so nothing is ever bought for it.
 #pragma once

@@ -47,7 +47,7 @@ TEST_F(UpgradeTuningTest, EveryBoughtLevelOfTheCarTunesEachKindOfController) {
   struct Case {
     const char* what;
     std::vector<int> engine, gear, nitro;  // levels 0..4 bought for car 2
-    float torque, shift, nitro_;           // expected factors
+    float torque, shift, moreNitro;        // expected factors
   };
   const Case cases[] = {
       {"none", {}, {}, {}, 1.0f, 1.0f, 1.0f},
@@ -78,7 +78,7 @@ TEST_F(UpgradeTuningTest, EveryBoughtLevelOfTheCarTunesEachKindOfController) {
     auto& stockCar = *Stock<kitcar::KitCarController>();
     EXPECT_FLOAT_EQ(car->setup.maxEngineTorque, stockCar.setup.maxEngineTorque * c.torque);
     EXPECT_FLOAT_EQ(car->setup.shiftTime, stockCar.setup.shiftTime * c.shift);
-    EXPECT_FLOAT_EQ(car->nitroDepletionRate, stockCar.nitroDepletionRate / c.nitro_);
+    EXPECT_FLOAT_EQ(car->nitroDepletionRate, stockCar.nitroDepletionRate / c.moreNitro);
     EXPECT_GT(car->setup.shiftTime, 0.0f);
     // The push and the refill stay as they were: a level holds more nitro.
     EXPECT_EQ(car->nitroAcceleration, stockCar.nitroAcceleration);
@@ -89,14 +89,14 @@ TEST_F(UpgradeTuningTest, EveryBoughtLevelOfTheCarTunesEachKindOfController) {
     auto& stockSecond = *Stock<secondcar::SecondCarController>();
     EXPECT_FLOAT_EQ(second->setup.maxEngineTorque, stockSecond.setup.maxEngineTorque * c.torque);
     EXPECT_FLOAT_EQ(second->setup.shiftTime, stockSecond.setup.shiftTime * c.shift);
-    EXPECT_FLOAT_EQ(second->nitroBurnRate, stockSecond.nitroBurnRate / c.nitro_);
+    EXPECT_FLOAT_EQ(second->nitroBurnRate, stockSecond.nitroBurnRate / c.moreNitro);
     EXPECT_EQ(second->boostAcceleration, stockSecond.boostAcceleration);
 
     // The motorbike has no shift time to shorten.
     auto* bike = Tuned<Motorbike_Controller>("Arrow", tuning);
     auto& stockBike = *Stock<Motorbike_Controller>();
     EXPECT_FLOAT_EQ(bike->engineTorque, stockBike.engineTorque * c.torque);
-    EXPECT_FLOAT_EQ(bike->nitroDepletionRate, stockBike.nitroDepletionRate / c.nitro_);
+    EXPECT_FLOAT_EQ(bike->nitroDepletionRate, stockBike.nitroDepletionRate / c.moreNitro);
     EXPECT_EQ(bike->nitroStrength, stockBike.nitroStrength);
     EXPECT_EQ(bike->topSpeed, stockBike.topSpeed);
   }
