@@ -16,6 +16,7 @@
 #include "src/race/drift_point_controller.h"
 #include "src/race/time_trial_config.h"
 #include "src/replay/ghost_vehicle.h"
+#include "src/vehicles/upgrade_tuning.h"
 
 namespace content {
 
@@ -42,6 +43,8 @@ void RegisterAll() {
   game::InstallGhostVehicle();
   game::InstallTimeTrialConfig();
   game::InstallDriftPointController();
+  // The player's car tuned by its bought upgrades, when the player wants that.
+  game::InstallUpgradeTuning(ShowroomCarNames());
   // The race's tunes and the menus' music are made while the window opens.
   PrepareRaceSounds();
   game::MenuMusic::Prepare();

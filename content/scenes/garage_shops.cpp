@@ -6,6 +6,7 @@
 
 #include "content/scenes/garage_screens.h"
 #include "content/scenes/garage_widgets.h"
+#include "content/scenes/menu_style.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -17,12 +18,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_factory.h"
 #include "settings/build_settings.h"
 #include "src/menus/car_manager.h"
 #include "src/menus/garage_menu_controller.h"
 #include "src/menus/stored_keys.h"
 #include "src/menus/upgrade_shop.h"
+#include "src/menus/upgrade_tuning_toggle.h"
 
 namespace content::garage {
 namespace {
@@ -122,6 +125,26 @@ struct ShopFields {
   const char* title;
   const char* line;
 };
+
+// The switch that lets bought levels tune the car in races, on a card of its
+// own beside the shop's card, level with its DONE button.
+Toggle* TuningSwitch(Transform* panel, Button* done) {
+  Image* card = Card(panel, "Tuning", kCard, Vector2(1, 0), Vector2(-812, 34), Vector2(660, 132), Vector2(1, 0), true);
+  Transform* t = card->transform();
+  Toggle* toggle = content::menu::MenuToggle(t, "TuningToggle", Vector2(-306, 0));
+  // The garage's widgets turn the accent colour while they hold the focus.
+  toggle->colors.selectedColor = kAccent;
+  toggle->colors.highlightedColor = kAccent;
+  Label(t, "Title", "TUNE IN RACES", 32, Vector2(0, 0.5f), Vector2(118, 24), Vector2(520, 44), TextAnchor::MiddleLeft,
+        Color::white, true);
+  Label(t, "Line", game::UpgradeTuningToggle::kExplanation, 27, Vector2(0, 0.5f), Vector2(118, -24), Vector2(520, 40),
+        TextAnchor::MiddleLeft, kDim);
+  auto* setting = card->gameObject()->AddComponent<game::UpgradeTuningToggle>();
+  setting->toggle = toggle;
+  toggle->focusNeighbours[int(MoveDirection::Right)] = done;
+  done->focusNeighbours[int(MoveDirection::Left)] = toggle;
+  return toggle;
+}
 
 ShopFields FieldsOf(game::UpgradeShop* shop) {
   if (auto* e = dynamic_cast<game::EngineManager*>(shop))
@@ -299,6 +322,7 @@ void BuildShops(Transform* canvas, GameObject* home, game::UpgradeShop* shops[3]
       buy->onClick.AddListener(n, &game::NitroManager::BuyNitro);
       done->onClick.AddListener(n, &game::NitroManager::AddNitroToCar);
     }
+    TuningSwitch(panel->transform(), done);
     backButtons.push_back(done);
     panel->AddComponent<FocusScope>()->defaultFocus = next;
     // Closed until opened: a shown shop would take the keys' focus first.

@@ -179,6 +179,9 @@ inline const IntKey TouchControls{"TouchControls", 0};
 // "PadDeadZone": stick deflection that still reads as centred, 0..0.6; absent:
 // the engine's default dead zone.
 inline const FloatKey PadDeadZone{"PadDeadZone", 0.19f};
+// "UpgradesTuneCar": 1 lets every level bought in the upgrade shops tune the
+// player's car in races; absent or 0: the upgrades change nothing in a race.
+inline const IntKey UpgradesTuneCar{"UpgradesTuneCar", 0};
 // "KeyBinding" + action / "PadBinding" + action (e.g. "KeyBindingNitro"): the
 // key (KeyCodeName) or pad button ("JoystickButton3") of a driving action the
 // player chose; absent: the action's default.

@@ -3,7 +3,8 @@
 // the showroom shows. UpgradeShop is that design; EngineManager,
 // GearBoxManager and NitroManager give it their own field and button names.
 // Bought upgrades change what the shop (and, for engines, the showroom's stat
-// bars) shows; no car reads them in a race.
+// bars) shows; in a race they tune the player's car only while the player's
+// setting beside the shops is on (src/vehicles/upgrade_tuning.h).
 #pragma once
 
 #include <string>

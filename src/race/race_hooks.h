@@ -158,6 +158,9 @@ struct RaceAdditions {
   // The drift scorer on the player's vehicle in a drift event; called only
   // when the vehicle has no DriftScore yet.
   static inline Factory driftPointController;
+  // Called on the player's vehicle as soon as it is created, before any of
+  // its components start (the bought upgrades' tuning). Unset: nothing.
+  static inline std::function<void(engine::GameObject& vehicle)> playerVehicle;
 };
 
 // The first component on `object` that implements `Hook`, or null.

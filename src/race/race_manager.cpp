@@ -205,6 +205,7 @@ void RaceManager::SpawnRacers() {
     engine::GameObject* player =
         engine::Instantiate(playerCar.get(), start->position(), start->rotation());
     if (!player) continue;
+    if (RaceAdditions::playerVehicle) RaceAdditions::playerVehicle(*player);
     if (_raceType == RaceType::TimeTrial) {
       if (RaceAdditions::timeTrialConfig) RaceAdditions::timeTrialConfig(*player);
       if (enableGhostVehicle && RaceAdditions::ghostVehicle) RaceAdditions::ghostVehicle(*player);
