@@ -18,6 +18,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "src/core/hud_palette.h"
+#include "src/menus/game_settings.h"
 #include "src/race/race_manager.h"
 #include "src/race_ui/race_ui.h"
 #include "src/race_ui/text_alpha.h"
@@ -191,7 +193,7 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   pause->onClick.AddListener(&ui, &game::RaceUI::PauseResume);
 
   // The wrong-way sign, high in the middle.
-  Image* sign = Box(p, "WrongWay", Color(0.85f, 0.10f, 0.08f, 0.90f), Vector2(0.5f, 1), Vector2(0, -150),
+  Image* sign = Box(p, "WrongWay", game::HudColours().wrongWay, Vector2(0.5f, 1), Vector2(0, -150),
                     Vector2(560, 120), Vector2(0.5f, 1));
   sign->SetEnabled(false);
   r.wrongwayImage = sign;
@@ -231,7 +233,7 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   Image* nitroTrack = Box(nitroBox->transform(), "NitroTrack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 0),
                           Vector2(0, 10), Vector2(104, 16), Vector2(0.5f, 0));
   Image* nitro = UiFactory::CreateImage(nitroTrack->transform(), "Nitro", Vector2(104, 16),
-                                        Color(0.25f, 0.75f, 1.0f, 1.0f));
+                                        game::HudColours().nitro);
   nitro->GetComponent<RectTransform>()->Stretch();
   nitro->type = Image::Type::Filled;
   nitro->fillMethod = Image::FillMethod::Horizontal;
@@ -452,6 +454,8 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
 }  // namespace
 
 game::RaceUI* BuildRaceHud() {
+  game::UseHudPalette(game::GameSettings::ColourSafeHud() ? game::HudPaletteKind::ColourSafe
+                                                          : game::HudPaletteKind::Normal);
   Canvas* canvas = UiFactory::CreateCanvas("RaceUI", 10);
   canvas->matchWidthOrHeight = 1.0f;  // sizes follow the screen's height
   GameObject* root = canvas->gameObject();
@@ -459,6 +463,8 @@ game::RaceUI* BuildRaceHud() {
   root->SetActive(false);
   auto* ui = root->AddComponent<game::RaceUI>();
   Transform* r = root->transform();
+  ui->racingUI.playerColor = game::HudColours().playerRow;
+  ui->racingUI.normalColor = game::HudColours().otherRow;
 
   BuildRacingPanel(*ui, r);
   BuildInfoPanel(*ui, r);

@@ -35,10 +35,24 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
+namespace {
+float& InterfaceScale() {
+  static float scale = 1.0f;
+  return scale;
+}
+}  // namespace
+
+void Canvas::SetInterfaceScale(float scale) {
+  InterfaceScale() = std::isfinite(scale) ? std::clamp(scale, kMinInterfaceScale, kMaxInterfaceScale) : 1.0f;
+}
+
+float Canvas::interfaceScale() { return InterfaceScale(); }
+
 float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-  const float w = float(Screen::width()) / referenceResolution.x;
-  const float h = float(Screen::height()) / referenceResolution.y;
+  // A smaller reference is a bigger interface.
+  const float w = float(Screen::width()) * InterfaceScale() / referenceResolution.x;
+  const float h = float(Screen::height()) * InterfaceScale() / referenceResolution.y;
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp(std::log(w) * (1.0f - m) + std::log(h) * m);
 }

@@ -4,7 +4,10 @@
 // canvas in hierarchy order (later siblings over earlier ones).
 //
 // Scale: s = width/refWidth ^ (1 - match) * height/refHeight ^ match, so 0
-// matches widths, 1 heights and 0.5 (the default) blends them.
+// matches widths, 1 heights and 0.5 (the default) blends them. The player's
+// interface scale multiplies s on every canvas that scales with the screen:
+// at 1.5 the reference shrinks to two thirds, so everything is half as big
+// again and anchored blocks stay in their corners.
 #pragma once
 
 #include <vector>
@@ -29,6 +32,14 @@ class Canvas final : public Behaviour {
   float scaleFactor() const;
   // The canvas's size in canvas units (the screen divided by the scale).
   Vector2 size() const;
+
+  // The player's interface scale, applied to every canvas that scales with
+  // the screen from the next layout on (1 by default). Values outside
+  // kMinInterfaceScale..kMaxInterfaceScale are clamped; NaN reads as 1.
+  static constexpr float kMinInterfaceScale = 0.5f;
+  static constexpr float kMaxInterfaceScale = 2.0f;
+  static void SetInterfaceScale(float scale);
+  static float interfaceScale();
 
   // Root canvases (no canvas above them) that are enabled on active objects,
   // in drawing order.
