@@ -27,6 +27,17 @@ class Canvas final : public Behaviour {
   bool scaleWithScreenSize = true;
   Vector2 referenceResolution{1920.0f, 1080.0f};
   float matchWidthOrHeight = 0.5f;
+  // Whether the player's interface scale applies to this canvas (controls
+  // with sizes of their own, such as on-screen driving buttons, opt out).
+  bool followInterfaceScale = true;
+  // Canvas units the layout needs at the least (0: no need). An interface
+  // scale above 1 is held down so the canvas never gets smaller than this: a
+  // layout drawn to fill its reference stays whole on the screen. Below 1
+  // the scale always applies.
+  Vector2 leastSize{0.0f, 0.0f};
+
+  // The interface scale this canvas uses on the current screen.
+  float appliedInterfaceScale() const;
 
   // Pixels per canvas unit on the current screen.
   float scaleFactor() const;
@@ -51,6 +62,8 @@ class Canvas final : public Behaviour {
   void OnDisable() override;
 
  private:
+  // Pixels per canvas unit before the interface scale.
+  float ScreenScale() const;
   int order_ = 0;  // creation order, for equal sorting orders
 };
 

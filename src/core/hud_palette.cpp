@@ -7,8 +7,8 @@ namespace {
 using engine::Color;
 
 const HudPalette kNormal{
-    .gain = Color(0.25f, 0.90f, 0.35f),
-    .loss = Color(0.95f, 0.20f, 0.15f),
+    .gain = Color::green,
+    .loss = Color::red,
     .playerRow = Color(0.0f, 1.0f, 0.0f),
     .otherRow = Color(1.0f, 1.0f, 1.0f),
     .playerRowBold = false,
