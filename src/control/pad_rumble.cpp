@@ -48,7 +48,8 @@ void PadRumble::OnDestroy() {
 
 float PadRumble::CrashStrength(float closingSpeed) const {
   if (!(closingSpeed >= kCrashSpeed)) return 0.0f;
-  const float t = engine::Mathf::InverseLerp(kCrashSpeed, std::max(fullCrashSpeed, kCrashSpeed + 0.01f), closingSpeed);
+  const float t = engine::Mathf::InverseLerp(
+      kCrashSpeed, std::max(fullCrashSpeed, kCrashSpeed + 0.01f), closingSpeed);
   return engine::Mathf::Lerp(weakestCrash, 1.0f, t);
 }
 

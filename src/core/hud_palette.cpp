@@ -55,7 +55,8 @@ std::vector<HudMeaningPair> MeaningPairs(const HudPalette& palette) {
       {"player / other standings row", palette.playerRow, palette.otherRow},
   };
   if (palette.minimapPlayer && palette.minimapOpponent)
-    pairs.push_back({"minimap player / opponent", *palette.minimapPlayer, *palette.minimapOpponent});
+    pairs.push_back(
+        {"minimap player / opponent", *palette.minimapPlayer, *palette.minimapOpponent});
   return pairs;
 }
 

@@ -142,7 +142,8 @@ TEST_F(ComfortSettingsTest, ThePadWalksEverySettingsRowToTheMoreSettingsPageAndB
   EXPECT_NEAR(menuCanvas->scaleFactor(), before, 1e-4f);
 }
 
-TEST_F(ComfortSettingsTest, AtTheLargestScaleTheColourSafeHudKeepsEveryCardOnScreenAndTheStandingsClear) {
+TEST_F(ComfortSettingsTest,
+       AtTheLargestScaleTheColourSafeHudKeepsEveryCardOnScreenAndTheStandingsClear) {
   game::GameSettings::SetInterfaceScalePercent(150);
   game::GameSettings::SetColourSafeHud(true);
   ASSERT_TRUE(runtime.LoadSceneNow("HarbourOval"));
@@ -157,7 +158,8 @@ TEST_F(ComfortSettingsTest, AtTheLargestScaleTheColourSafeHudKeepsEveryCardOnScr
   EXPECT_NEAR(canvas->scaleFactor(), 1.5f * h / 1080.0f, 1e-4f);
 
   // The colour-safe palette: the wrong-way plate, the player's row in bold.
-  EXPECT_EQ(hud->racingUI.wrongwayImage->color, game::HudPaletteFor(game::HudPaletteKind::ColourSafe).wrongWay);
+  EXPECT_EQ(hud->racingUI.wrongwayImage->color,
+            game::HudPaletteFor(game::HudPaletteKind::ColourSafe).wrongWay);
   bool playerRowBold = false;
   for (const game::RacerInfoUI& row : hud->racingUI.inRaceStandings)
     if (row.name && row.name->color == hud->racingUI.playerColor)

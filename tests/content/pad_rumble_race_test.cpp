@@ -166,7 +166,8 @@ TEST_F(PadRumbleRaceTest, APauseTheRaceEndAndLeavingTheSceneStopThePad) {
   struct Case {
     const char* what;
     Stop stop;
-  } cases[] = {{"pause", Stop::Pause}, {"race over", Stop::RaceOver}, {"scene left", Stop::SceneLeft}};
+  } cases[] = {
+      {"pause", Stop::Pause}, {"race over", Stop::RaceOver}, {"scene left", Stop::SceneLeft}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Input::Reset();
@@ -177,9 +178,15 @@ TEST_F(PadRumbleRaceTest, APauseTheRaceEndAndLeavingTheSceneStopThePad) {
     RunUntil([&] { return Buzzing(); }, 1.0f);
     ASSERT_TRUE(Buzzing());
     switch (c.stop) {
-      case Stop::Pause: game::RaceUI::instance->PauseResume(); break;
-      case Stop::RaceOver: race()->SwitchRaceState(game::RaceState::Complete); break;
-      case Stop::SceneLeft: ASSERT_TRUE(runtime.LoadSceneNow("Menu")); break;
+      case Stop::Pause:
+        game::RaceUI::instance->PauseResume();
+        break;
+      case Stop::RaceOver:
+        race()->SwitchRaceState(game::RaceState::Complete);
+        break;
+      case Stop::SceneLeft:
+        ASSERT_TRUE(runtime.LoadSceneNow("Menu"));
+        break;
     }
     RunFrames(2);
     ASSERT_FALSE(rumbles().empty());

@@ -1,13 +1,12 @@
 // Shaking the pad: requests reach the backend in range, the merged backend
 // shakes the real pad and keeps the script's record, and the pad counts as
 // the player's input only from its own use on.
-#include "tests/engine/input/input_test_fixture.h"
-
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "engine/input/merged_input_backend.h"
+#include "tests/engine/input/input_test_fixture.h"
 
 namespace engine {
 namespace {
@@ -82,8 +81,10 @@ TEST_F(PadRumbleTest, ThePadIsInUseFromItsOwnInputUntilAnotherDevicesInput) {
       {"stick still held", [](ScriptedInputBackend&) {}, false},
       {"stick centred", [](ScriptedInputBackend& s) { s.SetPadAxis(PadAxis::LeftX, 0.0f); }, false},
       {"a pad button", [](ScriptedInputBackend& s) { s.SetPadButton(0, true); }, true},
-      {"button held, a finger", [](ScriptedInputBackend& s) { s.BeginTouch(0, Vector2(10, 10)); }, false},
-      {"the trigger", [](ScriptedInputBackend& s) { s.SetPadAxis(PadAxis::TriggerRight, 1.0f); }, true},
+      {"button held, a finger", [](ScriptedInputBackend& s) { s.BeginTouch(0, Vector2(10, 10)); },
+       false},
+      {"the trigger", [](ScriptedInputBackend& s) { s.SetPadAxis(PadAxis::TriggerRight, 1.0f); },
+       true},
       {"a mouse click", [](ScriptedInputBackend& s) { s.PressMouseButton(0); }, false},
       {"trigger held, a button", [](ScriptedInputBackend& s) { s.SetPadButton(1, true); }, true},
       {"the key pressed again", [](ScriptedInputBackend& s) { s.TapKey(KeyCode::UpArrow); }, false},

@@ -20,10 +20,12 @@ using Matrix = std::array<std::array<float, 3>, 3>;
 using Lab = std::array<float, 3>;
 
 constexpr Matrix kNormalVision = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr Matrix kDeuteranopia = {
-    {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}};
-constexpr Matrix kProtanopia = {
-    {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}};
+constexpr Matrix kDeuteranopia = {{{0.367322f, 0.860646f, -0.227968f},
+                                   {0.280085f, 0.672501f, 0.047413f},
+                                   {-0.011820f, 0.042940f, 0.968881f}}};
+constexpr Matrix kProtanopia = {{{0.152286f, 1.052583f, -0.204868f},
+                                 {0.114503f, 0.786281f, 0.099216f},
+                                 {-0.003882f, -0.048116f, 1.051998f}}};
 
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
@@ -32,7 +34,8 @@ Lab Seen(const Color& c, const Matrix& vision) {
   const float in[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
   float rgb[3];
   for (int i = 0; i < 3; ++i)
-    rgb[i] = std::clamp(vision[i][0] * in[0] + vision[i][1] * in[1] + vision[i][2] * in[2], 0.0f, 1.0f);
+    rgb[i] =
+        std::clamp(vision[i][0] * in[0] + vision[i][1] * in[1] + vision[i][2] * in[2], 0.0f, 1.0f);
   const float x = (0.4124f * rgb[0] + 0.3576f * rgb[1] + 0.1805f * rgb[2]) / 0.95047f;
   const float y = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
   const float z = (0.0193f * rgb[0] + 0.1192f * rgb[1] + 0.9505f * rgb[2]) / 1.08883f;
@@ -50,10 +53,12 @@ float Difference(const HudMeaningPair& pair, const Matrix& vision) {
 // different, and most of the difference a full-sighted player sees is kept.
 bool SafePair(const HudMeaningPair& pair, std::string& why) {
   const float normal = Difference(pair, kNormalVision);
-  for (const auto& [name, vision] : {std::pair{"deuteranopia", kDeuteranopia}, std::pair{"protanopia", kProtanopia}}) {
+  for (const auto& [name, vision] :
+       {std::pair{"deuteranopia", kDeuteranopia}, std::pair{"protanopia", kProtanopia}}) {
     const float seen = Difference(pair, vision);
     if (seen < 30.0f || seen < 0.6f * normal) {
-      why = std::string(pair.name) + " under " + name + ": " + std::to_string(seen) + " of " + std::to_string(normal);
+      why = std::string(pair.name) + " under " + name + ": " + std::to_string(seen) + " of " +
+            std::to_string(normal);
       return false;
     }
   }
