@@ -65,14 +65,16 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 // Keeps a card whole on the canvas: where a large interface scale leaves the
-// screen too small for it, the card shrinks about its place to what fits and
-// moves in from the edges.
+// screen too small for it, the card shrinks about its pivot to what fits
+// and (a card centred on the screen) moves in from the edges.
 class FitOnCanvas final : public Behaviour {
  public:
   FitOnCanvas() = default;
   FitOnCanvas(const FitOnCanvas&) = default;
 
   float margin = 16.0f;
+  // A card anchored to an edge keeps its place there and only shrinks.
+  bool centred = true;
 
  protected:
   void Start() override {
@@ -87,7 +89,8 @@ class FitOnCanvas final : public Behaviour {
     if (size.x <= 0 || size.y <= 0) return;
     const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
     transform()->SetLocalScale(Vector3(k, k, 1));
-    // Centred cards only: the offset keeps the shrunk card inside the room.
+    if (!centred) return;
+    // The offset keeps the shrunk card inside the room.
     const Vector2 slack((room.x - size.x * k) / 2, (room.y - size.y * k) / 2);
     rt->anchoredPosition = Vector2(std::clamp(place_.x, -std::max(slack.x, 0.0f), std::max(slack.x, 0.0f)),
                                    std::clamp(place_.y, -std::max(slack.y, 0.0f), std::max(slack.y, 0.0f)));
@@ -473,6 +476,7 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
   Label(p, "ReplayTitle", "REPLAY", 48, Vector2(0, 1), Vector2(40, -32), Vector2(400, 64), TextAnchor::UpperLeft,
         kAccent, true)->gameObject()->AddComponent<game::TextAlpha>()->fadeSpeed = 1.0f;
   Image* strip = Box(p, "ReplayStrip", kPanel, Vector2(0.5f, 0), Vector2(0, 24), Vector2(1500, 190), Vector2(0.5f, 0));
+  strip->gameObject()->AddComponent<FitOnCanvas>()->centred = false;
   Transform* s = strip->transform();
   Box(s, "ProgressBack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 1), Vector2(0, -22), Vector2(1420, 16), Vector2(0.5f, 1));
   Image* bar = UiFactory::CreateImage(s, "ProgressBar", Vector2(1420, 16), kAccent);

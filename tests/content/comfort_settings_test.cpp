@@ -174,14 +174,21 @@ TEST_F(ComfortSettingsTest,
   }
   EXPECT_GT(lowest, h * content::kMinimapTop);
 
-  // Each card, shown in turn, is whole on the screen.
-  for (const char* panel : {"StartingGridPanel", "PausePanel", "FailPanel", "RaceCompletePanel"}) {
+  // Each card, shown in turn, is whole on the screen (the replay's strip too).
+  struct Card {
+    const char* panel;
+    const char* card;
+  };
+  for (const auto& [panel, card] : {Card{"StartingGridPanel", "Card"}, Card{"PausePanel", "Card"},
+                                    Card{"FailPanel", "Card"}, Card{"RaceCompletePanel", "Card"},
+                                    Card{"ReplayPanel", "ReplayStrip"}}) {
     GameObject* root = GameObject::Find(panel, true);
     ASSERT_NE(root, nullptr) << panel;
     const bool was = root->activeSelf();
     root->SetActive(true);
     RunFrames(2);
-    const auto [lo, hi] = OnScreen(root->transform()->Find("Card")->gameObject());
+    ASSERT_NE(root->transform()->Find(card), nullptr) << panel;
+    const auto [lo, hi] = OnScreen(root->transform()->Find(card)->gameObject());
     EXPECT_GE(lo.x, 0.0f) << panel;
     EXPECT_GE(lo.y, 0.0f) << panel;
     EXPECT_LE(hi.x, w) << panel;
