@@ -65,6 +65,7 @@ class FitWholeLayout final : public Behaviour {
 Canvas* GarageCanvas(const std::string& name, int sortingOrder) {
   Canvas* canvas = UiFactory::CreateCanvas(name, sortingOrder);
   canvas->matchWidthOrHeight = 1.0f;
+  canvas->leastSize = canvas->referenceResolution;  // a larger interface only where it all fits
   canvas->gameObject()->AddComponent<FitWholeLayout>();
   return canvas;
 }

@@ -114,8 +114,10 @@ Screen MainPanel(Transform* root, MainMenuManager* menu, Button*& video) {
   return s;
 }
 
-// The settings: sound and driving on the left, display and pad on the right.
-Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls, Button*& touch) {
+// The settings: sound and driving on the left, display and pad on the right,
+// and a button to the comforts' page beside Back.
+Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls, Button*& touch,
+                     Button*& comforts) {
   Screen s =
       MakeScreen(root, "SettingsPanel", Vector2(1560, 800), Color(0, 0, 0, 0.55f), Vector2(0, -90));
   Transform* c = s.card;
@@ -165,7 +167,8 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls, 
       Label(c, "PadDeadZoneValue", "", 32, Vector2(kRightWidget + 245, rows[4]), Vector2(100, 50),
             Color::white);
 
-  Button* back = MenuButton(c, "SettingsBack", "Back", Vector2(0, -330), Vector2(420, 86), true);
+  comforts = MenuButton(c, "ComfortsButton", "More settings", Vector2(-230, -330), Vector2(420, 86));
+  Button* back = MenuButton(c, "SettingsBack", "Back", Vector2(230, -330), Vector2(420, 86), true);
   back->onClick.AddListener(menu, &MainMenuManager::BackFromSetting);
   back->isBack = true;
   s.scope->defaultFocus = menu->musicSlider.get();
@@ -183,14 +186,49 @@ Screen SettingsPanel(Transform* root, MainMenuManager* menu, Button*& controls, 
   for (const auto* column : {&left, &right}) {
     for (size_t i = 0; i < column->size(); ++i) {
       link((*column)[i], MoveDirection::Up, i == 0 ? nullptr : (*column)[i - 1]);
-      link((*column)[i], MoveDirection::Down, i + 1 < column->size() ? (*column)[i + 1] : back);
+      link((*column)[i], MoveDirection::Down,
+           i + 1 < column->size() ? (*column)[i + 1] : column == &left ? comforts : back);
     }
   }
   for (size_t i = 0; i < right.size(); ++i) {
     link(right[i], MoveDirection::Left, left[std::min(i, left.size() - 1)]);
     if (i < left.size()) link(left[i], MoveDirection::Right, right[i]);
   }
-  link(back, MoveDirection::Up, left.back());
+  link(comforts, MoveDirection::Up, left.back());
+  link(comforts, MoveDirection::Right, back);
+  link(back, MoveDirection::Up, right.back());
+  link(back, MoveDirection::Left, comforts);
+  return s;
+}
+
+// The comforts: the pad's rumble, the size of menus and HUD, and the HUD's
+// colour-blind-safe palette.
+Screen ComfortsPanel(Transform* root, Button*& back) {
+  Screen s = MakeScreen(root, "ComfortsPanel", Vector2(1200, 640), Color(0, 0, 0, 0.55f), Vector2(0, -90));
+  Transform* c = s.card;
+  auto* panel = s.root->AddComponent<game::SettingsPanel>();
+  Label(c, "Heading", "More settings", 56, Vector2(0, 250), Vector2(1000, 80), Color::white, true);
+  Label(c, "Note", "Changes apply at once and are kept.", 30, Vector2(0, 185), Vector2(1000, 50), kDim);
+  constexpr float kLabel = -540, kWidget = 80;
+  const float rows[] = {90, -10, -110};
+  RowLabel(c, "PadRumbleLabel", "Pad rumble", Vector2(kLabel, rows[0]), 560);
+  panel->padRumble = MenuToggle(c, "PadRumbleToggle", Vector2(kWidget, rows[0]));
+  RowLabel(c, "InterfaceScaleLabel", "UI and HUD scale", Vector2(kLabel, rows[1]), 560);
+  panel->interfaceScale =
+      MenuSlider(c, "InterfaceScaleSlider", Vector2(kWidget, rows[1]), Vector2(300, 44));
+  panel->interfaceScaleText = Label(c, "InterfaceScaleValue", "", 32, Vector2(kWidget + 390, rows[1]),
+                                    Vector2(120, 50), Color::white);
+  RowLabel(c, "ColourSafeHudLabel", "Colour-blind-safe HUD", Vector2(kLabel, rows[2]), 560);
+  panel->colourSafeHud = MenuToggle(c, "ColourSafeHudToggle", Vector2(kWidget, rows[2]));
+  back = MenuButton(c, "ComfortsBack", "Back", Vector2(0, -230), Vector2(420, 86), true);
+  back->isBack = true;
+  s.scope->defaultFocus = panel->padRumble.get();
+  const std::vector<Selectable*> column = {panel->padRumble.get(), panel->interfaceScale.get(),
+                                           panel->colourSafeHud.get(), back};
+  for (size_t i = 0; i < column.size(); ++i) {
+    column[i]->focusNeighbours[int(MoveDirection::Up)] = i == 0 ? nullptr : column[i - 1];
+    column[i]->focusNeighbours[int(MoveDirection::Down)] = i + 1 < column.size() ? column[i + 1] : nullptr;
+  }
   return s;
 }
 
@@ -334,7 +372,10 @@ void BuildMainMenuScene(Scene& scene) {
   Button* controlsBack = nullptr;
   Button* openTouch = nullptr;
   Button* touchBack = nullptr;
-  const Screen settings = SettingsPanel(root, menu, openControls, openTouch);
+  Button* openComforts = nullptr;
+  Button* comfortsBack = nullptr;
+  const Screen settings = SettingsPanel(root, menu, openControls, openTouch, openComforts);
+  const Screen comforts = ComfortsPanel(root, comfortsBack);
   const Screen touch = TouchControlsScreen(root, touchBack);
   const Screen privacy = PrivacyPanel(root, menu);
   const Screen exit = ExitPanel(root, menu);
@@ -361,7 +402,7 @@ void BuildMainMenuScene(Scene& scene) {
   }
   main.root->SetActive(true);
   menu->panel = {main.root,     settings.root, privacy.root, loading.root,
-                 controls.root, exit.root,     more.root, touch.root};
+                 controls.root, exit.root,     more.root, touch.root, comforts.root};
   // The driving keys open from the settings and go back to them.
   GameObject* settingsRoot = settings.root;
   GameObject* controlsRoot = controls.root;
@@ -381,6 +422,16 @@ void BuildMainMenuScene(Scene& scene) {
   });
   touchBack->onClick.AddListener([settingsRoot, touchRoot] {
     touchRoot->SetActive(false);
+    settingsRoot->SetActive(true);
+  });
+  // And the comforts.
+  GameObject* comfortsRoot = comforts.root;
+  openComforts->onClick.AddListener([settingsRoot, comfortsRoot] {
+    settingsRoot->SetActive(false);
+    comfortsRoot->SetActive(true);
+  });
+  comfortsBack->onClick.AddListener([settingsRoot, comfortsRoot] {
+    comfortsRoot->SetActive(false);
     settingsRoot->SetActive(true);
   });
 }

@@ -57,6 +57,9 @@ Transform* MakeBackdrop(const std::string& canvasName) {
 
   Canvas* canvas = UiFactory::CreateCanvas(canvasName);
   canvas->matchWidthOrHeight = 1.0f;
+  // The cards, the title over them and the wallet fill the reference's
+  // height: a larger interface only where the screen has room for them.
+  canvas->leastSize = Vector2(1700, 1080);
   Transform* root = canvas->transform();
   root->gameObject()->AddComponent<game::FocusFrame>();
   // Speed stripes across the screen and a chequered band along the bottom:

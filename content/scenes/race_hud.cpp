@@ -3,12 +3,14 @@
 // block in its corner.
 #include "content/scenes/race_hud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/scenes/boost_button_hud.h"
 #include "content/scenes/ui_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
+#include "engine/core/vector.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_scope.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "src/core/hud_palette.h"
+#include "src/menus/game_settings.h"
 #include "src/race/race_manager.h"
 #include "src/race_ui/race_ui.h"
 #include "src/race_ui/text_alpha.h"
@@ -60,6 +64,66 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
   return t;
 }
 
+// Keeps a card whole on the canvas: where a large interface scale leaves the
+// screen too small for it, the card shrinks about its pivot to what fits
+// and (a card centred on the screen) moves in from the edges.
+class FitOnCanvas final : public Behaviour {
+ public:
+  FitOnCanvas() = default;
+  FitOnCanvas(const FitOnCanvas&) = default;
+
+  float margin = 16.0f;
+  // A card anchored to an edge keeps its place there and only shrinks.
+  bool centred = true;
+
+ protected:
+  void Start() override {
+    if (auto* rt = GetComponent<RectTransform>()) place_ = rt->anchoredPosition;
+  }
+  void LateUpdate() override {
+    auto* rt = GetComponent<RectTransform>();
+    const Canvas* canvas = GetComponentInParent<Canvas>();
+    if (!rt || !canvas) return;
+    const Vector2 room = canvas->size() - Vector2(2 * margin, 2 * margin);
+    const Vector2 size = rt->sizeDelta;
+    if (size.x <= 0 || size.y <= 0) return;
+    const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
+    transform()->SetLocalScale(Vector3(k, k, 1));
+    if (!centred) return;
+    // The offset keeps the shrunk card inside the room.
+    const Vector2 slack((room.x - size.x * k) / 2, (room.y - size.y * k) / 2);
+    rt->anchoredPosition = Vector2(std::clamp(place_.x, -std::max(slack.x, 0.0f), std::max(slack.x, 0.0f)),
+                                   std::clamp(place_.y, -std::max(slack.y, 0.0f), std::max(slack.y, 0.0f)));
+  }
+
+ private:
+  Vector2 place_{};
+};
+
+// The live standings under the position: at a large interface scale the
+// strips shrink together so the shown ones end above the minimap.
+class FitStandings final : public Behaviour {
+ public:
+  FitStandings() = default;
+  FitStandings(const FitStandings&) = default;
+
+  float top = 236.0f;    // canvas units from the top of the screen
+  float pitch = 54.0f;   // one strip and its gap
+  float gap = 12.0f;     // kept clear above the minimap
+
+ protected:
+  void LateUpdate() override {
+    const Canvas* canvas = GetComponentInParent<Canvas>();
+    if (!canvas) return;
+    int shown = 0;
+    for (int i = 0; i < transform()->childCount(); ++i)
+      shown += transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    const float room = canvas->size().y * (1.0f - kMinimapTop) - top - gap;
+    const float k = shown > 0 ? std::clamp(room / (pitch * float(shown)), 0.4f, 1.0f) : 1.0f;
+    transform()->SetLocalScale(Vector3(k, k, 1));
+  }
+};
+
 // A panel button: keys and pad reach it, and its focus shows in the accent colour.
 Button* PanelButton(Transform* parent, const std::string& name, const std::string& label, Vector2 at,
                     Vector2 size = {360, 84}) {
@@ -82,6 +146,7 @@ Modal MakeModal(Transform* parent, const std::string& name, Vector2 size) {
   shade->GetComponent<Image>()->sprite = nullptr;  // the shade is square
   Image* card = Box(shade->transform(), "Card", kModal, Vector2(0.5f, 0.5f), Vector2(0, 0), size, Vector2(0.5f, 0.5f));
   card->raycastTarget = true;  // clicks on the card do not reach the HUD
+  card->gameObject()->AddComponent<FitOnCanvas>();
   auto* scope = shade->gameObject()->AddComponent<FocusScope>();
   return {shade->gameObject(), card->transform(), scope};
 }
@@ -131,9 +196,13 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
                 TextAnchor::LowerLeft, kAccent, true);
 
   // Under it the live standings, one strip per racer.
+  GameObject* standings = Group(p, "Standings");
+  Place(standings->GetComponent<RectTransform>(), Vector2(0, 1), Vector2(28, -236), Vector2(440, 54.0f * kRacerRows),
+        Vector2(0, 1));
+  standings->AddComponent<FitStandings>();
   for (int i = 0; i < kRacerRows; ++i)
-    r.inRaceStandings.push_back(Row(p, "Standing" + std::to_string(i + 1), Vector2(0, 1),
-                                    Vector2(28, -236.0f - 54.0f * float(i)), 440, 34, true, false));
+    r.inRaceStandings.push_back(Row(standings->transform(), "Standing" + std::to_string(i + 1), Vector2(0, 1),
+                                    Vector2(0, -54.0f * float(i)), 440, 34, true, false));
 
   // Drift events: under the position the points, the slide in progress and
   // its multiplier, with the medal thresholds; the status of each slide in
@@ -190,12 +259,13 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   }
   pause->onClick.AddListener(&ui, &game::RaceUI::PauseResume);
 
-  // The wrong-way sign, high in the middle.
-  Image* sign = Box(p, "WrongWay", Color(0.85f, 0.10f, 0.08f, 0.90f), Vector2(0.5f, 1), Vector2(0, -150),
-                    Vector2(560, 120), Vector2(0.5f, 1));
+  // The wrong-way sign in the middle, above the car: clear of the corner
+  // blocks however large the interface.
+  Image* sign = Box(p, "WrongWay", game::HudColours().wrongWay, Vector2(0.5f, 0.5f), Vector2(0, 20),
+                    Vector2(460, 120), Vector2(0.5f, 0.5f));
   sign->SetEnabled(false);
   r.wrongwayImage = sign;
-  r.wrongwayText = Label(sign->transform(), "Text", "", 64, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(540, 100),
+  r.wrongwayText = Label(sign->transform(), "Text", "", 64, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(440, 100),
                          TextAnchor::MiddleCenter, Color::white, true);
 
   // Bottom right: the speedometer.
@@ -231,7 +301,7 @@ void BuildRacingPanel(game::RaceUI& ui, Transform* root) {
   Image* nitroTrack = Box(nitroBox->transform(), "NitroTrack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 0),
                           Vector2(0, 10), Vector2(104, 16), Vector2(0.5f, 0));
   Image* nitro = UiFactory::CreateImage(nitroTrack->transform(), "Nitro", Vector2(104, 16),
-                                        Color(0.25f, 0.75f, 1.0f, 1.0f));
+                                        game::HudColours().nitro);
   nitro->GetComponent<RectTransform>()->Stretch();
   nitro->type = Image::Type::Filled;
   nitro->fillMethod = Image::FillMethod::Horizontal;
@@ -406,6 +476,7 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
   Label(p, "ReplayTitle", "REPLAY", 48, Vector2(0, 1), Vector2(40, -32), Vector2(400, 64), TextAnchor::UpperLeft,
         kAccent, true)->gameObject()->AddComponent<game::TextAlpha>()->fadeSpeed = 1.0f;
   Image* strip = Box(p, "ReplayStrip", kPanel, Vector2(0.5f, 0), Vector2(0, 24), Vector2(1500, 190), Vector2(0.5f, 0));
+  strip->gameObject()->AddComponent<FitOnCanvas>()->centred = false;
   Transform* s = strip->transform();
   Box(s, "ProgressBack", Color(1, 1, 1, 0.18f), Vector2(0.5f, 1), Vector2(0, -22), Vector2(1420, 16), Vector2(0.5f, 1));
   Image* bar = UiFactory::CreateImage(s, "ProgressBar", Vector2(1420, 16), kAccent);
@@ -452,6 +523,8 @@ void BuildReplayPanel(game::RaceUI& ui, Transform* root) {
 }  // namespace
 
 game::RaceUI* BuildRaceHud() {
+  game::UseHudPalette(game::GameSettings::ColourSafeHud() ? game::HudPaletteKind::ColourSafe
+                                                          : game::HudPaletteKind::Normal);
   Canvas* canvas = UiFactory::CreateCanvas("RaceUI", 10);
   canvas->matchWidthOrHeight = 1.0f;  // sizes follow the screen's height
   GameObject* root = canvas->gameObject();
@@ -459,6 +532,8 @@ game::RaceUI* BuildRaceHud() {
   root->SetActive(false);
   auto* ui = root->AddComponent<game::RaceUI>();
   Transform* r = root->transform();
+  ui->racingUI.playerColor = game::HudColours().playerRow;
+  ui->racingUI.normalColor = game::HudColours().otherRow;
 
   BuildRacingPanel(*ui, r);
   BuildInfoPanel(*ui, r);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "content/tracks/mesh_builder.h"
 #include "content/tracks/track_builder.h"
@@ -18,6 +19,7 @@
 #include "engine/render/text_mesh.h"
 #include "packages/screen_filters/radial_blur.h"
 #include "src/cameras/blur_manager.h"
+#include "src/core/hud_palette.h"
 #include "src/race/race_manager.h"
 #include "src/race_ui/racer_name.h"
 #include "src/race_ui/racer_pointer.h"
@@ -69,8 +71,13 @@ class PointerPaint final : public engine::Behaviour {
     if (!body) return;
     // Flat in the paint's colour: lit, a mark seen from straight above in the
     // minimap's fog comes out all but black.
+    // The colour-safe palette draws the player in one colour and everyone
+    // else in another, whatever their paint.
+    const bool player = transform()->Find("Rim") != nullptr;
+    const game::HudPalette& palette = game::HudColours();
+    const std::optional<Color> fixed = player ? palette.minimapPlayer : palette.minimapOpponent;
     mark->gameObject()->GetComponent<engine::MeshRenderer>()->sharedMaterials = {
-        engine::Material::Create("Unlit/Color", body->sharedMaterials[0]->color())};
+        engine::Material::Create("Unlit/Color", fixed ? *fixed : body->sharedMaterials[0]->color())};
     const Vector3 scale = body->transform()->lossyScale() * kMarkScale;
     const Vector3 size(bounds.size().x * scale.x, 1.0f, bounds.size().z * scale.z);
     const Vector3 centre = pointer->target->InverseTransformPoint(body->transform()->TransformPoint(bounds.center));

@@ -29,6 +29,7 @@
 #include "engine/render/particle_system.h"
 #include "src/control/auto_pause.h"
 #include "src/control/input_manager.h"
+#include "src/control/pad_rumble.h"
 #include "src/race/checkpoint.h"
 #include "src/race/data_loader.h"
 #include "src/race/race_manager.h"
@@ -288,6 +289,7 @@ void BuildRaceScene(const TrackDefinition& track, engine::Scene&) {
   GameObject* input = GameObject::Create("InputManager");
   input->AddComponent<game::InputManager>();
   input->AddComponent<game::AutoPause>();
+  input->AddComponent<game::PadRumble>()->kerbSurface = kKerbMaterialName;
 
   // Places of the race HUD and the camera manager, with the trackside
   // camera points the cinematic camera cuts between.

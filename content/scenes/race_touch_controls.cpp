@@ -405,6 +405,7 @@ game::MobileControlManager* BuildTouchControls() {
   // Over the HUD (10), under the fades of the ads and menus.
   Canvas* canvas = UiFactory::CreateCanvas("MobileControls", 11);
   canvas->matchWidthOrHeight = 1.0f;
+  canvas->followInterfaceScale = false;  // the player sizes these in their own screen
   GameObject* root = canvas->gameObject();
   auto* manager = root->AddComponent<game::MobileControlManager>();
   manager->touchControls = KitControls(root->transform(), *manager);

@@ -57,6 +57,8 @@ struct State {
   bool anyDown = false;
 
   bool padConnected = false;
+  bool padInUse = false;
+  std::array<bool, kPadAxisCount> padAxisPushed{};
   std::array<float, kPadAxisCount> padAxes{};
   Vector2 mousePosition{};
   Vector2 mouseDelta{};
@@ -298,6 +300,30 @@ void SanitizeRow(AxisDefinition& d) {
   if (badButton) d.padButton.reset();
 }
 
+// Which of pad and the rest the player used last: a pad button going down or
+// a stick or trigger going past half way hands it to the pad, a key, mouse
+// button or finger going down hands it back (a stick held over from before
+// does not take it again).
+void UpdatePadInUse(State& s) {
+  bool pad = false, other = false;
+  for (size_t i = 0; i < s.padAxes.size(); ++i) {
+    const bool pushed = std::fabs(s.padAxes[i]) > 0.5f;
+    pad = pad || (pushed && !s.padAxisPushed[i]);
+    s.padAxisPushed[i] = pushed;
+  }
+  if (!s.padConnected) {
+    s.padInUse = false;
+    return;
+  }
+  for (int k = 1; k < kKeyCodeCount; ++k) {
+    if (!s.down[size_t(k)]) continue;
+    (k >= int(KeyCode::JoystickButton0) ? pad : other) = true;
+  }
+  for (const TouchEvent& t : s.poll.touchEvents) other = other || t.type == TouchEventType::Began;
+  if (pad) s.padInUse = true;
+  else if (other) s.padInUse = false;
+}
+
 }  // namespace
 
 void Input::BeginFrame(float unscaledDeltaTime) {
@@ -326,6 +352,7 @@ void Input::BeginFrame(float unscaledDeltaTime) {
   UpdateKeys(s);
   UpdateAxes(s, dt);
   UpdateTouches(s);
+  UpdatePadInUse(s);
 }
 
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
@@ -409,6 +436,15 @@ float Input::GetPadAxis(PadAxis axis) {
 }
 
 bool Input::padConnected() { return S().padConnected; }
+
+bool Input::padInUse() { return S().padInUse; }
+
+void Input::RumblePad(float low, float high, int durationMs) {
+  const auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  S().backend->Rumble({unit(low), unit(high), std::clamp(durationMs, 0, 10000)});
+}
+
+void Input::StopPadRumble() { S().backend->Rumble({}); }
 
 Vector2 Input::mousePosition() { return S().mousePosition; }
 

@@ -89,6 +89,15 @@ class Input {
   static float GetPadAxis(PadAxis axis);
   // True while the first pad is plugged in.
   static bool padConnected();
+  // True while the pad is plugged in and the player's latest deliberate input
+  // came from it (a button, or a stick or trigger pushed past half way)
+  // rather than from a key, a mouse button or a finger.
+  static bool padInUse();
+  // Shakes the pad: motor strengths are clamped to 0..1 and the duration to
+  // 0..10 s; NaN reads as 0. Nothing happens without a pad.
+  static void RumblePad(float low, float high, int durationMs);
+  // Stops any rumble at once.
+  static void StopPadRumble();
 
   // --- Mouse ---
 

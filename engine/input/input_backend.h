@@ -61,6 +61,15 @@ struct InputPoll {
   std::vector<std::pair<std::string, float>> axisOverrides;
 };
 
+// A request to shake the pad: the low-frequency (heavy) and high-frequency
+// (light) motors' strengths 0..1, for `durationMs` milliseconds. A new
+// request replaces the one running; strengths 0 (or a duration of 0) stop it.
+struct PadRumble {
+  float low = 0.0f;
+  float high = 0.0f;
+  int durationMs = 0;
+};
+
 // Polled by Input::BeginFrame once per frame, on the main thread. Owned by
 // Input once installed with Input::SetBackend.
 class InputBackend {
@@ -70,6 +79,10 @@ class InputBackend {
   // Fills `poll` (value-initialised by the caller) with the current states and
   // everything that happened since the previous call.
   virtual void Poll(InputPoll& poll) = 0;
+
+  // Shakes the pad in use (values already in range). A backend without a pad,
+  // or whose pad cannot rumble, ignores it: never an error.
+  virtual void Rumble(const PadRumble& rumble) { (void)rumble; }
 
   // The scripted backend that tests and scenario scripts drive: this one
   // itself, or the one merged into it; null when there is none.

@@ -25,6 +25,11 @@ class MergedInputBackend final : public InputBackend {
   explicit MergedInputBackend(std::unique_ptr<InputBackend> devices);
 
   void Poll(InputPoll& poll) override;
+  // The device's pad shakes, and the script keeps a record of it.
+  void Rumble(const PadRumble& rumble) override {
+    devices_->Rumble(rumble);
+    script_.Rumble(rumble);
+  }
   ScriptedInputBackend* scripted() override { return &script_; }
   InputBackend& devices() { return *devices_; }
 

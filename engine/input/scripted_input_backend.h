@@ -83,6 +83,12 @@ class ScriptedInputBackend final : public InputBackend {
   void Poll(InputPoll& poll) override;
   ScriptedInputBackend* scripted() override { return this; }
 
+  // Every rumble asked of the pad, oldest first (whether or not the pad is
+  // connected: the request is what the game made).
+  void Rumble(const PadRumble& rumble) override { _rumbles.push_back(rumble); }
+  const std::vector<PadRumble>& rumbles() const { return _rumbles; }
+  void ClearRumbles() { _rumbles.clear(); }
+
  private:
   void SetKey(KeyCode key, bool held);
   bool FingerDown(int fingerId, std::string_view action) const;
@@ -100,6 +106,7 @@ class ScriptedInputBackend final : public InputBackend {
   Vector2 _mousePosition{};
   Vector2 _mouseMotion{};
   Vector2 _scroll{};
+  std::vector<PadRumble> _rumbles;
 };
 
 }  // namespace engine

@@ -314,6 +314,16 @@ void SdlInputBackend::Poll(InputPoll& poll) {
   poll.focused = !w || w->focused();
 }
 
+void SdlInputBackend::Rumble(const PadRumble& rumble) {
+  SDL_GameController* pad = impl_->pad;
+  if (!pad || !SDL_GameControllerHasRumble(pad)) return;
+  const auto motor = [](float v) { return Uint16(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+  // A pad that refuses (unplugged this instant, driver without force feedback)
+  // simply does not shake.
+  (void)SDL_GameControllerRumble(pad, motor(rumble.low), motor(rumble.high),
+                                 Uint32(std::max(rumble.durationMs, 0)));
+}
+
 std::vector<std::string> SdlInputBackend::controllerNames() const {
   std::vector<std::string> out;
   for (int i = 0; i < SDL_NumJoysticks(); ++i)

@@ -42,6 +42,8 @@ class SdlInputBackend final : public InputBackend {
   SdlInputBackend& operator=(const SdlInputBackend&) = delete;
 
   void Poll(InputPoll& poll) override;
+  // SDL's rumble on the pad in use; nothing without one or when it has no motors.
+  void Rumble(const PadRumble& rumble) override;
 
   // Names of the game controllers connected now.
   std::vector<std::string> controllerNames() const;

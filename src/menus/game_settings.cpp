@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_settings.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
 #include "src/control/control_bindings.h"
 #include "src/menus/stored_keys.h"
 
@@ -35,6 +38,31 @@ float Checked(const stored::FloatKey& key, float lo, float hi) {
     return kept;
   }
   return value;
+}
+
+// A stored int that must be one of the values `allowed` accepts; absent reads
+// the default quietly, anything else (another type, out of range) is reported
+// and read as the default.
+template <class Allowed>
+int CheckedInt(const stored::IntKey& key, Allowed allowed, const char* what) {
+  const std::optional<engine::PrefValue> value = engine::Prefs::Get(key.name());
+  if (!value) return key.readDefault();
+  if (!std::holds_alternative<int>(*value)) {
+    engine::Log::Warning("The stored \"" + key.name() + "\" is no whole number: using " +
+                         std::to_string(key.readDefault()));
+    return key.readDefault();
+  }
+  const int stored = std::get<int>(*value);
+  if (!allowed(stored)) {
+    engine::Log::Warning("The stored \"" + key.name() + "\" is not " + what + ": using " +
+                         std::to_string(key.readDefault()));
+    return key.readDefault();
+  }
+  return stored;
+}
+
+int CheckedFlag(const stored::IntKey& key) {
+  return CheckedInt(key, [](int v) { return v == 0 || v == 1; }, "0 or 1");
 }
 
 void ApplyFullscreen(bool on) {
@@ -78,6 +106,16 @@ bool GameSettings::AutoAcceleration() {
   return stored::AutoAcceleration.Get() == stored::kAutoAccelerationOn;
 }
 
+bool GameSettings::PadRumble() { return CheckedFlag(stored::PadRumble) == 1; }
+
+int GameSettings::InterfaceScalePercent() {
+  return CheckedInt(
+      stored::InterfaceScale,
+      [](int v) { return v >= kMinInterfaceScale && v <= kMaxInterfaceScale; }, "within 80..150");
+}
+
+bool GameSettings::ColourSafeHud() { return CheckedFlag(stored::ColourSafeHud) == 1; }
+
 void GameSettings::SetFullscreen(bool on) {
   stored::DisplayFullscreen.Set(on ? 1 : 0);
   ApplyFullscreen(on);
@@ -112,6 +150,22 @@ void GameSettings::SetAutoAcceleration(bool on) {
   stored::AutoAcceleration.Set(on ? stored::kAutoAccelerationOn : stored::kAutoAccelerationOff);
 }
 
+void GameSettings::SetPadRumble(bool on) {
+  stored::PadRumble.Set(on ? 1 : 0);
+  if (!on) engine::Input::StopPadRumble();
+}
+
+void GameSettings::SetInterfaceScalePercent(int percent) {
+  stored::InterfaceScale.Set(std::clamp(percent, kMinInterfaceScale, kMaxInterfaceScale));
+  ApplyInterfaceScale();
+}
+
+void GameSettings::SetColourSafeHud(bool on) { stored::ColourSafeHud.Set(on ? 1 : 0); }
+
+void GameSettings::ApplyInterfaceScale() {
+  engine::Canvas::SetInterfaceScale(float(InterfaceScalePercent()) / 100.0f);
+}
+
 void GameSettings::SetFrameCapHandler(std::function<void(std::optional<int>)> handler) {
   FrameCapHandler() = std::move(handler);
 }
@@ -135,6 +189,7 @@ void GameSettings::ApplyStored(bool displayFromCommandLine, bool vsyncFromComman
   if (!vsyncFromCommandLine && stored::DisplayVSync.Has()) ApplyVSync(VSync());
   ControlBindings::ApplyToInputTable();
   ApplyPadSteering();
+  ApplyInterfaceScale();
 }
 
 const std::vector<std::optional<int>>& GameSettings::FrameCapChoices() {

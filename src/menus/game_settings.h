@@ -26,6 +26,10 @@ class GameSettings {
   static constexpr float kMaxPadDeadZone = 0.6f;
   // The input table's axis the player's pad steers with.
   static constexpr char kPadSteeringAxis[] = "LeftAnalogHorizontal";
+  // The interface scale in percent, and the step the settings take.
+  static constexpr int kMinInterfaceScale = 80;
+  static constexpr int kMaxInterfaceScale = 150;
+  static constexpr int kInterfaceScaleStep = 10;
 
   // ---- Reading (stored value, checked) -------------------------------------------
   static bool Fullscreen();
@@ -38,6 +42,10 @@ class GameSettings {
   // The music and sound volume, 0..1 ("SoundsVolume").
   static float SoundsVolume();
   static bool AutoAcceleration();
+  static bool PadRumble();
+  // 80..150.
+  static int InterfaceScalePercent();
+  static bool ColourSafeHud();
 
   // ---- Storing and applying ------------------------------------------------------
   static void SetFullscreen(bool on);
@@ -48,6 +56,13 @@ class GameSettings {
   static void SetPadDeadZone(float deadZone);
   static void SetPauseOnFocusLoss(bool on);
   static void SetAutoAcceleration(bool on);
+  static void SetPadRumble(bool on);
+  // Clamped to 80..150 and applied to every canvas at once.
+  static void SetInterfaceScalePercent(int percent);
+  static void SetColourSafeHud(bool on);
+
+  // Gives the canvases the stored interface scale.
+  static void ApplyInterfaceScale();
 
   // The frame-rate cap lives in the app's loop: it installs a handler that
   // takes the new cap (nothing: the display's rate). Empty removes it.
@@ -58,8 +73,8 @@ class GameSettings {
   static void ApplyPadSteering();
   // At start-up, once the stored preferences are open: the stored window
   // choices unless the command line made them (`displayFromCommandLine`,
-  // `vsyncFromCommandLine`), the player's keys and pad buttons and the pad's
-  // steering.
+  // `vsyncFromCommandLine`), the player's keys and pad buttons, the pad's
+  // steering and the interface scale.
   static void ApplyStored(bool displayFromCommandLine, bool vsyncFromCommandLine);
 
   // The frame-rate cap choices the settings panel steps through, in order

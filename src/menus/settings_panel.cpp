@@ -48,6 +48,14 @@ void SettingsPanel::Awake() {
       GameSettings::SetPadDeadZone(v);
       ShowValues();
     });
+  if (padRumble) padRumble->onValueChanged.AddListener([](bool on) { GameSettings::SetPadRumble(on); });
+  if (interfaceScale)
+    interfaceScale->onValueChanged.AddListener([this](float steps) {
+      GameSettings::SetInterfaceScalePercent(int(std::lround(steps)) * GameSettings::kInterfaceScaleStep);
+      ShowValues();
+    });
+  if (colourSafeHud)
+    colourSafeHud->onValueChanged.AddListener([](bool on) { GameSettings::SetColourSafeHud(on); });
 }
 
 void SettingsPanel::OnEnable() { Refresh(); }
@@ -71,6 +79,15 @@ void SettingsPanel::Refresh() {
     padDeadZone->maxValue = GameSettings::kMaxPadDeadZone;
     padDeadZone->SetValueWithoutNotify(GameSettings::PadDeadZone());
   }
+  if (padRumble) padRumble->SetIsOnWithoutNotify(GameSettings::PadRumble());
+  if (interfaceScale) {
+    constexpr int step = GameSettings::kInterfaceScaleStep;
+    interfaceScale->wholeNumbers = true;
+    interfaceScale->minValue = float(GameSettings::kMinInterfaceScale / step);
+    interfaceScale->maxValue = float(GameSettings::kMaxInterfaceScale / step);
+    interfaceScale->SetValueWithoutNotify(float(GameSettings::InterfaceScalePercent()) / float(step));
+  }
+  if (colourSafeHud) colourSafeHud->SetIsOnWithoutNotify(GameSettings::ColourSafeHud());
   ShowValues();
 }
 
@@ -80,6 +97,8 @@ void SettingsPanel::ShowValues() {
     padSensitivityText->text = Number(padSensitivity->value(), "%.2fx");
   if (padDeadZoneText && padDeadZone)
     padDeadZoneText->text = std::to_string(int(std::lround(padDeadZone->value() * 100.0f))) + "%";
+  // The stored scale (a value between two steps shows as it is).
+  if (interfaceScaleText) interfaceScaleText->text = std::to_string(GameSettings::InterfaceScalePercent()) + "%";
 }
 
 void SettingsPanel::NextFrameCap() {

@@ -1,6 +1,8 @@
 // SettingsPanel: the main menu's settings screen. Each widget shows its
 // stored choice whenever the panel opens and stores and applies a change at
 // once (GameSettings); the music volume slider belongs to the main menu.
+// Each screen of settings carries one with the widgets it shows (references
+// left empty are skipped).
 #pragma once
 
 #include "engine/core/component.h"
@@ -31,6 +33,11 @@ class SettingsPanel final : public engine::Behaviour {
   engine::Ref<engine::Text> padSensitivityText;
   engine::Ref<engine::Slider> padDeadZone;
   engine::Ref<engine::Text> padDeadZoneText;
+  engine::Ref<engine::Toggle> padRumble;
+  // The interface scale in steps of ten percent (8 is 80 %, 15 is 150 %).
+  engine::Ref<engine::Slider> interfaceScale;
+  engine::Ref<engine::Text> interfaceScaleText;
+  engine::Ref<engine::Toggle> colourSafeHud;
 
   // The next frame-cap choice (after the last: the first).
   void NextFrameCap();

@@ -182,6 +182,14 @@ inline const FloatKey PadDeadZone{"PadDeadZone", 0.19f};
 // "UpgradesTuneCar": 1 lets every level bought in the upgrade shops tune the
 // player's car in races; absent or 0: the upgrades change nothing in a race.
 inline const IntKey UpgradesTuneCar{"UpgradesTuneCar", 0};
+// "PadRumble": 1 shakes the pad on crashes and kerbs, 0 never; absent: 1.
+inline const IntKey PadRumble{"PadRumble", 1};
+// "InterfaceScale": size of the menus and the race HUD in percent, 80..150;
+// absent: 100.
+inline const IntKey InterfaceScale{"InterfaceScale", 100};
+// "ColourSafeHud": 1 draws the race HUD's meaning colours in a palette safe
+// for red-green colour blindness, 0 the usual one; absent: 0.
+inline const IntKey ColourSafeHud{"ColourSafeHud", 0};
 // "KeyBinding" + action / "PadBinding" + action (e.g. "KeyBindingNitro"): the
 // key (KeyCodeName) or pad button ("JoystickButton3") of a driving action the
 // player chose; absent: the action's default.

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collision.h"
+#include "src/core/hud_palette.h"
 #include "engine/physics/rigidbody.h"
 #include "src/race/race_manager.h"
 #include "src/race/race_text.h"
@@ -108,13 +109,13 @@ void DriftPointController::SuccessfulDrift() {
   if (currentDriftTime > longestDrift) longestDrift = currentDriftTime;
   const float score = currentDriftPoints * float(driftMultiplier);
   if (score > bestDrift) bestDrift = score;
-  if (RaceHud* hud = FindHook<RaceHud>()) hud->ShowDriftRaceInfo(BankedText(score), engine::Color::green);
+  if (RaceHud* hud = FindHook<RaceHud>()) hud->ShowDriftRaceInfo(BankedText(score), HudColours().gain);
   totalDriftPoints += float(driftMultiplier) * std::floor(currentDriftPoints);
   ResetDrift();
 }
 
 void DriftPointController::FailedDrift() {
-  if (RaceHud* hud = FindHook<RaceHud>()) hud->ShowDriftRaceInfo("Drift Failed!", engine::Color::red);
+  if (RaceHud* hud = FindHook<RaceHud>()) hud->ShowDriftRaceInfo("Drift Failed!", HudColours().loss);
   ResetDrift();
 }
 

@@ -27,6 +27,7 @@
 
 namespace game {
 
+using raceui::MarkRow;
 using raceui::SetText;
 
 namespace {
@@ -120,9 +121,10 @@ void RaceUI::ShowRaceResults() {
     SetText(row.bestLapTime, racer->bestLapTime.empty() ? "--:--:--" : racer->bestLapTime);
     SetText(row.vehicleName, racer->racerDetails.vehicleName);
     // The player finds their own line at a glance.
-    const engine::Color colour = racer == player_.get() ? racingUI.playerColor : racingUI.normalColor;
+    const bool player = racer == player_.get();
+    const engine::Color colour = player ? racingUI.playerColor : racingUI.normalColor;
     for (const auto* text : {&row.position, &row.name, &row.vehicleName, &row.bestLapTime, &row.totalTime})
-      if (engine::Text* t = text->get()) t->color = colour;
+      if (engine::Text* t = text->get()) MarkRow(*t, colour, player);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "packages/second_car/second_car_controller.h"
+#include "src/core/hud_palette.h"
 #include "src/core/scene_objects.h"
 #include "src/core/tags_and_layers.h"
 #include "src/menus/stored_keys.h"
@@ -40,6 +41,11 @@ engine::GameObject* RowContainer(const RacerInfoUI& row) {
   return parent ? parent->gameObject() : nullptr;
 }
 
+void MarkRow(engine::Text& text, const engine::Color& colour, bool player) {
+  text.color = colour;
+  text.fontStyle = player && HudColours().playerRowBold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+}
+
 std::string PlainSpeed(float speed) {
   // Tenths at most: the dashboard's unrounded reading without float noise.
   return FormatDecimal(std::round(speed * 10.0f) / 10.0f);
@@ -47,6 +53,7 @@ std::string PlainSpeed(float speed) {
 
 }  // namespace raceui
 
+using raceui::MarkRow;
 using raceui::SetText;
 
 namespace {
@@ -316,9 +323,10 @@ void RaceUI::ShowInRaceStandings() {
     if (!racer) break;
     const RacerInfoUI& row = rows[size_t(i)];
     SetText(row.name, RowName(*racer, i));
-    const engine::Color colour = racer == player_.get() ? racingUI.playerColor : racingUI.normalColor;
-    if (engine::Text* t = row.position.get()) t->color = colour;
-    if (engine::Text* t = row.name.get()) t->color = colour;
+    const bool player = racer == player_.get();
+    const engine::Color colour = player ? racingUI.playerColor : racingUI.normalColor;
+    if (engine::Text* t = row.position.get()) MarkRow(*t, colour, player);
+    if (engine::Text* t = row.name.get()) MarkRow(*t, colour, player);
   }
 }
 

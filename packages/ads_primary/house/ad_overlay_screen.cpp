@@ -72,6 +72,7 @@ std::string CountdownLine(const OverlayView& view) {
 
 AdOverlayScreen* AdOverlayScreen::Install(std::shared_ptr<AdStage> stage) {
   engine::Canvas* canvas = engine::UiFactory::CreateCanvas("HouseAds", kSortingOrder);
+  canvas->followInterfaceScale = false;  // ads keep the sizes their network gives them
   engine::GameObject* root = canvas->gameObject();
   // The stage is in place before the screen wakes.
   root->SetActive(false);

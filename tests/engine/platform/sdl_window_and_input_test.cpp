@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -239,6 +240,49 @@ TEST_F(SdlTest, SdlsStandardPadLayoutFeedsTheDefaultPadNames) {
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
   RunFrames(1);
+}
+
+// The motors a virtual pad was asked to run, in SDL's 0..65535.
+struct Motors {
+  std::vector<std::pair<Uint16, Uint16>> asked;
+};
+
+TEST_F(SdlTest, RumbleReachesThePadsMotorsAndAPadWithoutThemIsLeftAlone) {
+  Motors motors;
+  for (bool canRumble : {true, false}) {
+    SCOPED_TRACE(canRumble ? "with motors" : "without");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Rumble Pad";
+    desc.userdata = &motors;
+    if (canRumble)
+      desc.Rumble = [](void* data, Uint16 low, Uint16 high) {
+        static_cast<Motors*>(data)->asked.emplace_back(low, high);
+        return 0;
+      };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    RunFrames(1);
+    ASSERT_TRUE(Input::padConnected());
+    motors.asked.clear();
+    Input::RumblePad(1.0f, 0.5f, 200);
+    Input::StopPadRumble();
+    if (canRumble) {
+      ASSERT_EQ(motors.asked.size(), 2u);
+      EXPECT_EQ(motors.asked[0].first, 65535);
+      EXPECT_NEAR(motors.asked[0].second, 32768, 1);
+      EXPECT_EQ(motors.asked[1], std::make_pair(Uint16(0), Uint16(0)));
+    } else {
+      EXPECT_TRUE(motors.asked.empty());
+    }
+    SDL_JoystickDetachVirtual(index);
+    RunFrames(2);
+    Input::RumblePad(1.0f, 1.0f, 100);  // no pad at all: nothing happens
+    EXPECT_FALSE(Input::padConnected());
+  }
 }
 
 TEST_F(SdlTest, WithoutASensorTheRightMouseButtonTiltsThePhone) {

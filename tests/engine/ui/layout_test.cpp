@@ -3,6 +3,8 @@
 // testing relies on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/platform/window.h"
 #include "engine/ui/graphic.h"
 #include "tests/engine/ui/ui_test.h"
@@ -55,6 +57,45 @@ TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceAnElementOnScreen) {
   inner->GetScreenCorners(c);
   EXPECT_NEAR(c[0].x, 60 * s, 1e-3f);
   EXPECT_NEAR(c[2].y, (1080 - 30) * s, 1e-3f);
+}
+
+// Puts the interface scale back however a test ends.
+struct InterfaceScaleGuard {
+  ~InterfaceScaleGuard() { Canvas::SetInterfaceScale(1.0f); }
+};
+
+TEST_F(LayoutTest, InterfaceScaleGrowsEverythingAndKeepsCornersInTheirCorners) {
+  InterfaceScaleGuard guard;
+  // On the 1280x720 screen: a badge anchored to the top right and one
+  // stretched along the bottom edge.
+  Image* badge = UiFactory::CreateImage(root(), "Badge", {300, 100});
+  auto* rt = badge->GetComponent<RectTransform>();
+  rt->SetAnchors({1, 1}, {1, 1});
+  rt->pivot = {1, 1};
+  rt->anchoredPosition = {-20, -20};
+  RectTransform* strip = UiFactory::CreatePanel(root(), "Strip");
+  strip->SetAnchors({0, 0}, {1, 0});
+  strip->pivot = {0.5f, 0};
+  strip->sizeDelta = {0, 50};
+  struct Case {
+    float asked, used;
+  } cases[] = {{1.0f, 1.0f}, {1.5f, 1.5f}, {0.8f, 0.8f}, {9.0f, Canvas::kMaxInterfaceScale},
+               {0.1f, Canvas::kMinInterfaceScale}, {std::nanf(""), 1.0f}};
+  for (const Case& c : cases) {
+    Canvas::SetInterfaceScale(c.asked);
+    EXPECT_FLOAT_EQ(Canvas::interfaceScale(), c.used) << c.asked;
+    const float s = 2.0f / 3.0f * c.used;
+    EXPECT_NEAR(canvas->scaleFactor(), s, 1e-4f) << c.asked;
+    Vector2 corners[4];
+    rt->GetScreenCorners(corners);
+    EXPECT_NEAR(corners[2].x, 1280 - 20 * s, 1e-2f) << "the right edge keeps its margin, " << c.asked;
+    EXPECT_NEAR(corners[2].y, 720 - 20 * s, 1e-2f) << c.asked;
+    EXPECT_NEAR(corners[2].x - corners[0].x, 300 * s, 1e-2f) << "the badge grows, " << c.asked;
+    strip->GetScreenCorners(corners);
+    EXPECT_NEAR(corners[0].x, 0.0f, 1e-2f) << "the strip still spans the screen, " << c.asked;
+    EXPECT_NEAR(corners[2].x, 1280.0f, 1e-2f) << c.asked;
+    EXPECT_NEAR(corners[2].y, 50 * s, 1e-2f) << c.asked;
+  }
 }
 
 TEST_F(LayoutTest, RotationTurnsTheRectangleAndItsHitArea) {

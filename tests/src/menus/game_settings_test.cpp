@@ -1,7 +1,8 @@
 // The settings panel: every choice shows what is stored when the panel
 // opens, and a change is stored and applied at once (the pad's steering axis
 // in the input table, the frame cap through the app's handler); bad stored
-// values are reported and read as the nearest allowed one.
+// values are reported and read as the nearest allowed one (or, for the
+// comforts, as their default).
 #include "src/menus/game_settings.h"
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/input/input_settings.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -49,6 +52,10 @@ class GameSettingsTest : public menutest::MenuScreensTest {
     panel->padSensitivityText = engine::UiFactory::CreateText(t, "SensitivityText", "");
     panel->padDeadZone = engine::UiFactory::CreateSlider(t, "DeadZone");
     panel->padDeadZoneText = engine::UiFactory::CreateText(t, "DeadZoneText", "");
+    panel->padRumble = engine::UiFactory::CreateToggle(t, "Rumble", "Rumble");
+    panel->interfaceScale = engine::UiFactory::CreateSlider(t, "Scale");
+    panel->interfaceScaleText = engine::UiFactory::CreateText(t, "ScaleText", "");
+    panel->colourSafeHud = engine::UiFactory::CreateToggle(t, "ColourSafe", "ColourSafe");
     return panel;
   }
   void Open() {
@@ -79,6 +86,10 @@ TEST_F(GameSettingsTest, TogglesShowTheStoredChoicesAndStoreAChangeAtOnce) {
        text(s::DisplayVSync), "off"},
       {"pause on focus loss", [](SettingsPanel& p) { return p.pauseOnFocusLoss; },
        [] { s::PauseOnFocusLoss.Delete(); }, number(s::PauseOnFocusLoss), "0"},
+      {"pad rumble (on when never chosen)", [](SettingsPanel& p) { return p.padRumble; },
+       [] { s::PadRumble.Delete(); }, number(s::PadRumble), "0"},
+      {"colour-safe HUD", [](SettingsPanel& p) { return p.colourSafeHud; },
+       [] { s::ColourSafeHud.Set(1); }, number(s::ColourSafeHud), "0"},
   };
   for (const Case& c : cases) {
     engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
@@ -147,6 +158,88 @@ TEST_F(GameSettingsTest, StoredPadValuesOutOfRangeAreReportedAndReadAsTheNearest
     EXPECT_EQ(log.Contains("PadSteerSensitivity") || log.Contains("PadDeadZone"), c.reported)
         << c.sensitivity;
   }
+}
+
+// Puts the canvases' interface scale back however a test ends.
+struct InterfaceScaleGuard {
+  ~InterfaceScaleGuard() { engine::Canvas::SetInterfaceScale(1.0f); }
+};
+
+TEST_F(GameSettingsTest, TheScaleSliderStepsByTenPercentAndResizesTheCanvasesAtOnce) {
+  InterfaceScaleGuard guard;
+  engine::Canvas* canvas = engine::UiFactory::CreateCanvas("SomeMenu");
+  RunFrames(1);
+  const float normal = canvas->scaleFactor();
+  SettingsPanel* panel = Build();
+  Open();
+  EXPECT_FLOAT_EQ(panel->interfaceScale->value(), 10.0f) << "100 % when never chosen";
+  EXPECT_EQ(panel->interfaceScaleText->text, "100%");
+  struct Step {
+    float slider;
+    int stored;
+    const char* shown;
+  } steps[] = {{15, 150, "150%"}, {8, 80, "80%"}, {12, 120, "120%"}};
+  for (const Step& step : steps) {
+    panel->interfaceScale->SetValue(step.slider);
+    EXPECT_EQ(stored::InterfaceScale.Get(), step.stored);
+    EXPECT_EQ(panel->interfaceScaleText->text, step.shown);
+    EXPECT_NEAR(canvas->scaleFactor(), normal * float(step.stored) / 100.0f, 1e-4f) << step.shown;
+  }
+  // Past the ends the slider stops at 80 and 150.
+  panel->interfaceScale->SetValue(30.0f);
+  EXPECT_EQ(stored::InterfaceScale.Get(), 150);
+  // A stored scale is what the next start applies.
+  engine::Canvas::SetInterfaceScale(1.0f);
+  GameSettings::ApplyStored(true, true);
+  EXPECT_FLOAT_EQ(engine::Canvas::interfaceScale(), 1.5f);
+}
+
+TEST_F(GameSettingsTest, BadStoredComfortsAreReportedAndReadAsTheirDefaults) {
+  InterfaceScaleGuard guard;
+  using engine::Prefs;
+  struct Case {
+    const char* key;
+    std::function<void()> store;
+    bool reported;
+    bool rumble;
+    int scale;
+    bool colourSafe;
+  } cases[] = {
+      {"nothing stored", [] {}, false, true, 100, false},
+      {"PadRumble", [] { Prefs::SetInt("PadRumble", 0); }, false, false, 100, false},
+      {"PadRumble", [] { Prefs::SetInt("PadRumble", 2); }, true, true, 100, false},
+      {"PadRumble", [] { Prefs::SetString("PadRumble", "off"); }, true, true, 100, false},
+      {"InterfaceScale", [] { Prefs::SetInt("InterfaceScale", 130); }, false, true, 130, false},
+      {"InterfaceScale", [] { Prefs::SetInt("InterfaceScale", 79); }, true, true, 100, false},
+      {"InterfaceScale", [] { Prefs::SetInt("InterfaceScale", 151); }, true, true, 100, false},
+      {"InterfaceScale", [] { Prefs::SetFloat("InterfaceScale", 1.2f); }, true, true, 100, false},
+      {"ColourSafeHud", [] { Prefs::SetInt("ColourSafeHud", 1); }, false, true, 100, true},
+      {"ColourSafeHud", [] { Prefs::SetInt("ColourSafeHud", -1); }, true, true, 100, false},
+      {"ColourSafeHud", [] { Prefs::SetString("ColourSafeHud", "yes"); }, true, true, 100, false},
+  };
+  for (const Case& c : cases) {
+    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
+    c.store();
+    log.Clear();
+    EXPECT_EQ(GameSettings::PadRumble(), c.rumble) << c.key;
+    EXPECT_EQ(GameSettings::InterfaceScalePercent(), c.scale) << c.key;
+    EXPECT_EQ(GameSettings::ColourSafeHud(), c.colourSafe) << c.key;
+    EXPECT_EQ(log.Contains(c.key), c.reported) << c.key;
+    GameSettings::ApplyStored(true, true);
+    EXPECT_FLOAT_EQ(engine::Canvas::interfaceScale(), float(c.scale) / 100.0f) << c.key;
+  }
+}
+
+TEST_F(GameSettingsTest, SwitchingTheRumbleOffStopsThePadAtOnce) {
+  engine::ScriptedInputBackend* script = engine::Input::scriptedBackend();
+  ASSERT_NE(script, nullptr);
+  script->ClearRumbles();
+  GameSettings::SetPadRumble(false);
+  ASSERT_EQ(script->rumbles().size(), 1u);
+  EXPECT_EQ(script->rumbles()[0].low + script->rumbles()[0].high, 0.0f);
+  EXPECT_FALSE(GameSettings::PadRumble());
+  GameSettings::SetPadRumble(true);
+  EXPECT_TRUE(GameSettings::PadRumble());
 }
 
 TEST_F(GameSettingsTest, TheFrameCapButtonStepsThroughTheChoicesAndTellsTheApp) {
