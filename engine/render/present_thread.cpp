@@ -156,6 +156,7 @@ void PresentThread::Run() {
       vsync = wanted;
       vsyncSet = true;
     }
+    std::unique_lock turn(glTurn_);
     WaitAndDeleteFence(drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
@@ -167,6 +168,7 @@ void PresentThread::Run() {
     context_->SwapBuffers();
     // The target is free once the copy has read it.
     WaitAndDeleteFence(copied);
+    turn.unlock();
 
     lock.lock();
     busy_[index] = false;

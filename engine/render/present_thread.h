@@ -46,6 +46,10 @@ class PresentThread {
   void Present(VSyncMode vsync);
   // Waits until every frame handed over is on the window.
   void Flush();
+  // Held by the main thread from the frame's drawing until its hand-over,
+  // and by the present thread while it copies and swaps: the software
+  // renderer can fault when one context swaps while another draws.
+  std::mutex& glTurn() { return glTurn_; }
 
  private:
   PresentThread() = default;
@@ -55,6 +59,7 @@ class PresentThread {
   std::unique_ptr<SharedGlContext> context_;
   std::thread thread_;
   std::mutex mutex_;
+  std::mutex glTurn_;
   std::condition_variable wake_;
   std::shared_ptr<RenderTexture> targets_[2];
   int next_ = 0;  // the target Target hands out

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -112,6 +113,7 @@ class RenderSystem final : public System {
   // Whether to split drawing should the present thread fail to start.
   bool splitWithoutPresentThread_ = false;
   std::unique_ptr<detail::PresentThread> presentThread_;
+  std::unique_lock<std::mutex> glTurnHeld_;  // the present thread's glTurn, this frame
   bool pendingSwap_ = false;
   Stats stats_;
   std::string rendererName_;
