@@ -156,7 +156,7 @@ void PresentThread::Run() {
       vsync = wanted;
       vsyncSet = true;
     }
-    std::unique_lock turn(glTurn_);
+    std::unique_lock turn(drawingTurn_);
     WaitAndDeleteFence(drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);

@@ -49,7 +49,7 @@ class PresentThread {
   // Held by the main thread from the frame's drawing until its hand-over,
   // and by the present thread while it copies and swaps: the software
   // renderer can fault when one context swaps while another draws.
-  std::mutex& glTurn() { return glTurn_; }
+  std::mutex& drawingTurn() { return drawingTurn_; }
 
  private:
   PresentThread() = default;
@@ -59,7 +59,7 @@ class PresentThread {
   std::unique_ptr<SharedGlContext> context_;
   std::thread thread_;
   std::mutex mutex_;
-  std::mutex glTurn_;
+  std::mutex drawingTurn_;
   std::condition_variable wake_;
   std::shared_ptr<RenderTexture> targets_[2];
   int next_ = 0;  // the target Target hands out

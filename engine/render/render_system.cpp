@@ -105,8 +105,8 @@ RenderSystem::RenderSystem(Window& window) : window_(window) {
 
 RenderSystem::~RenderSystem() {
   if (pendingSwap_) window_.SwapBuffers();
-  if (glTurnHeld_.owns_lock()) glTurnHeld_.unlock();
-  glTurnHeld_ = {};
+  if (drawingTurnHeld_.owns_lock()) drawingTurnHeld_.unlock();
+  drawingTurnHeld_ = {};
   presentThread_.reset();
   drawingThread_.reset();
   device.reset();
@@ -137,8 +137,8 @@ detail::PresentThread* RenderSystem::presentThread() {
 }
 
 void RenderSystem::StopPresentThread(bool failed) {
-  if (glTurnHeld_.owns_lock()) glTurnHeld_.unlock();
-  glTurnHeld_ = {};
+  if (drawingTurnHeld_.owns_lock()) drawingTurnHeld_.unlock();
+  drawingTurnHeld_ = {};
   presentThread_.reset();
   device->SetScreenFramebuffer(0);
   if (!failed) return;
@@ -189,7 +189,7 @@ void RenderSystem::Render() {
   if (detail::PresentThread* presenter = presentThread()) {
     if (RenderTexture* target = presenter->Target(window_.width(), window_.height())) {
       screen = target->Framebuffer();
-      glTurnHeld_ = std::unique_lock(presenter->glTurn());
+      drawingTurnHeld_ = std::unique_lock(presenter->drawingTurn());
     } else {
       // No target to draw into: the window goes back to the main thread.
       Log::Warning("Frames are shown by the main thread: no frame target could be made");
@@ -243,7 +243,7 @@ void RenderSystem::EndFrame() {
   const auto flushStart = std::chrono::steady_clock::now();
   if (device->screenFramebuffer() && presentThread_) {
     presentThread_->Present(window_.vsync());
-    if (glTurnHeld_.owns_lock()) glTurnHeld_.unlock();
+    if (drawingTurnHeld_.owns_lock()) drawingTurnHeld_.unlock();
   } else {
     glFlush();
     pendingSwap_ = present_;

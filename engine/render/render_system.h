@@ -113,7 +113,7 @@ class RenderSystem final : public System {
   // Whether to split drawing should the present thread fail to start.
   bool splitWithoutPresentThread_ = false;
   std::unique_ptr<detail::PresentThread> presentThread_;
-  std::unique_lock<std::mutex> glTurnHeld_;  // the present thread's glTurn, this frame
+  std::unique_lock<std::mutex> drawingTurnHeld_;  // the present thread's drawingTurn, this frame
   bool pendingSwap_ = false;
   Stats stats_;
   std::string rendererName_;
