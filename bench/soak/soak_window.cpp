@@ -2,10 +2,13 @@
 // 8-racer Circuits with the player's car driven by the computer, a new track
 // every 100 s (all five in turn), frames capped at 60 a second as a player
 // runs it, for 30 minutes. A `frames` probe every 10 s reads the resident
-// memory and the longest frame. Goals: memory on each track's later visits
-// no more than 5 MB above its first, and no frame above 50 ms once a race
-// scene has been up for a second (a scene's load is not racing). Exits 1 when
-// a goal is missed.
+// memory and the longest frame. Over the first round of the five tracks the
+// memory climbs to what the biggest of them needs (the renderer keeps the
+// shader variants it compiled, and the heap keeps its size), and it is
+// printed; the goals are from the second round on: memory on each track's
+// later visits no more than 5 MB above its visit in that round, and no frame
+// above 50 ms once a race scene has been up for a second (a scene's load is
+// not racing). Exits 1 when a goal is missed.
 //
 //   bench_soak_window [--minutes M]   (default 30)
 //
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
   std::printf("%6s  %-15s %10s %12s\n", "cycle", "track", "MB at end", "longest ms");
   FILE* game = popen(command.c_str(), "r");
   if (!game) return 1;
-  std::map<std::string, double> firstVisitMb;
-  double worstGrowth = 0, worstFrame = 0;
+  std::map<std::string, double> firstVisitMb, baselineMb;
+  double worstGrowth = 0, worstFrame = 0, firstRoundClimb = 0;
   double cycleLongest = 0;
   char line[4096];
   while (std::fgets(line, sizeof line, game)) {
@@ -99,8 +102,14 @@ int main(int argc, char** argv) {
     if (at > 1.5) cycleLongest = std::max(cycleLongest, j.value("longestFrameMs", 0.0));
     if (at > kCycleSeconds - 1.0) {
       const double mb = j.value("rssKb", 0.0) / 1024.0;
+      const bool firstRound = c < int(kTracks.size());
+      // With only one round there is nothing later to judge: its own visits
+      // are the baseline.
+      const bool oneRound = cycles <= int(kTracks.size());
       if (!firstVisitMb.count(track)) firstVisitMb[track] = mb;
-      worstGrowth = std::max(worstGrowth, mb - firstVisitMb[track]);
+      firstRoundClimb = std::max(firstRoundClimb, mb - firstVisitMb[kTracks[0]]);
+      if ((!firstRound || oneRound) && !baselineMb.count(track)) baselineMb[track] = mb;
+      if (baselineMb.count(track)) worstGrowth = std::max(worstGrowth, mb - baselineMb[track]);
       worstFrame = std::max(worstFrame, cycleLongest);
       std::printf("%6d  %-15s %10.1f %12.1f\n", c + 1, track.c_str(), mb, cycleLongest);
       std::fflush(stdout);
@@ -110,6 +119,8 @@ int main(int argc, char** argv) {
   const int status = pclose(game);
   const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!ran) std::printf("the game ended badly (its stderr: %s)\n", (dir / "stderr.txt").c_str());
+  std::printf("first round: %.1f MB at the first race's end, at most %+.1f MB above it after\n",
+              firstVisitMb.count(kTracks[0]) ? firstVisitMb[kTracks[0]] : 0.0, firstRoundClimb);
   std::printf("growth on later visits: %+.1f MB (goal %.0f), longest frame after each scene's first second: %.1f ms "
               "(goal %.0f)\n",
               worstGrowth, kGrowthGoalMb, worstFrame, kLongestFrameGoalMs);
