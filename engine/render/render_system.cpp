@@ -182,9 +182,11 @@ void RenderSystem::Render() {
   if (pendingSwap_) window_.SwapBuffers();
   pendingSwap_ = false;
   GLuint screen = 0;
+  RenderTexture* screenTexture = nullptr;
   if (detail::PresentThread* presenter = presentThread()) {
     if (RenderTexture* target = presenter->Target(window_.width(), window_.height())) {
       screen = target->Framebuffer();
+      screenTexture = target;
     } else {
       // No target to draw into: the window goes back to the main thread.
       Log::Warning("Frames are shown by the main thread: no frame target could be made");
@@ -192,6 +194,7 @@ void RenderSystem::Render() {
     }
   }
   device->SetScreenFramebuffer(screen);
+  device->SetScreenTexture(screen ? screenTexture : nullptr);
   device->SetFlushWhileDrawing(screen == 0);
   const double showMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - showStart).count();
