@@ -43,6 +43,10 @@ constexpr int kPuddlesPerPatch = 3;
 // The share of the screen below which a race's surface keeps its last
 // reflection (a far patch: a few rows of pixels).
 constexpr float kReflectionMinScreenShare = 0.04f;
+// Below this share (a surface still some way ahead: the ford as a band across
+// the road) it draws a fresh picture on every second frame; the cars in it
+// move a few pixels a frame there. Close by, on every frame.
+constexpr float kReflectionHalfRateScreenShare = 0.2f;
 constexpr int kPuddleOutline = 16;
 
 // The ford: its surface stands this high over the road, while the wheels
@@ -120,6 +124,7 @@ game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Me
   reflection->m_ReflectLayers = layers;
   // Far off, a surface keeps its last picture rather than costing a render.
   reflection->minScreenShare = kReflectionMinScreenShare;
+  reflection->halfRateScreenShare = kReflectionHalfRateScreenShare;
   return reflection;
 }
 
