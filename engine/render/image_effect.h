@@ -22,12 +22,15 @@ class ImageEffect : public Behaviour {
                              const std::shared_ptr<RenderTexture>& destination) = 0;
 
   // An effect that only lays something over the finished picture says so
-  // here; then, while no other effect needs the picture in a texture, the
-  // camera draws straight into its target (no full-size copy of the picture
-  // and no full-size pass that only copies most of it) and OnRenderOverlay
-  // is called instead, after the picture is drawn, with the camera's target
-  // and viewport bound: read the picture with Graphics::GrabPicture and draw
-  // over it with Graphics::Blit(texture, nullptr, blendingMaterial).
+  // here; then, while no other effect needs the picture in a texture and the
+  // camera's target is a texture (its own, or the frame the present thread
+  // shows), the camera draws straight into that target (no full-size copy of
+  // the picture and no full-size pass that only copies most of it) and
+  // OnRenderOverlay is called instead, after the picture is drawn, with the
+  // target and viewport bound: read the picture with Graphics::PictureTexture
+  // (or a small copy with Graphics::GrabPicture) and draw over it with
+  // Graphics::Blit(texture, nullptr, blendingMaterial). Otherwise
+  // OnRenderImage is called as for any effect.
   virtual bool drawsOverPicture() const { return false; }
   virtual void OnRenderOverlay() {}
 

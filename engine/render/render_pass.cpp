@@ -202,10 +202,14 @@ void RenderCameraNow(Camera& camera) {
   std::vector<ImageEffect*> effects;
   for (ImageEffect* e : camera.GetComponents<ImageEffect>())
     if (e->isActiveAndEnabled()) effects.push_back(e);
-  // Overlays alone draw over the finished picture in the camera's target; with
-  // any other effect every effect gets the picture in a texture, as before.
+  // Overlays alone draw over the finished picture in the camera's target when
+  // that is a texture they can read (a camera's own, or the frame the present
+  // thread shows); with any other effect, or on the window's own framebuffer
+  // (which could only be read by a copy), every effect gets the picture in a
+  // texture, as before.
   std::vector<ImageEffect*> overlays;
-  if (!effects.empty() && std::all_of(effects.begin(), effects.end(), [](ImageEffect* e) { return e->drawsOverPicture(); }))
+  const bool pictureInTexture = camera.targetTexture || device->screenTexture();
+  if (pictureInTexture && !effects.empty() && std::all_of(effects.begin(), effects.end(), [](ImageEffect* e) { return e->drawsOverPicture(); }))
     overlays.swap(effects);
 
   const Rect pr = camera.pixelRect();

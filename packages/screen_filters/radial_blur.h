@@ -2,10 +2,11 @@
 // point, stronger towards the edges, for a sense of speed. Put it on a
 // camera's object and enable it to switch the blur on.
 //
-// Cheap on purpose: the picture is copied at a fraction of the camera's size,
-// smeared there with a few taps a pixel, then laid over the sharp picture on
-// the screen by distance from the centre (blending does the mix), so the
-// middle of the view stays crisp and the full-size picture is never copied.
+// Cheap on purpose: the picture is smeared at a fraction of the camera's size
+// with a few taps a pixel, then laid over the sharp picture by distance from
+// the centre, so the middle of the view stays crisp. Where the camera's
+// picture is a texture (the frame the present thread shows) the smear reads it
+// in place and blending lays the result over it: no full-size copy.
 #pragma once
 
 #include <memory>

@@ -66,8 +66,9 @@ class RadialBlurTest : public testsupport::GlTest {
 
 // What is near the edges streams outwards, away from the centre, as the
 // world does past a driver at speed.
-// On the screen the blur reads a small copy of the picture; in a camera's
-// own texture it reads the picture where it lies. Both look alike.
+// On the window's own framebuffer the camera draws into a texture for the
+// blur; into a texture of its own, the blur reads the picture there and draws
+// over it. Both look alike.
 TEST_F(RadialBlurTest, StreaksTheEdgesOutwardsAndLeavesTheMiddleSharp) {
   for (const bool ownTexture : {false, true}) {
     SCOPED_TRACE(ownTexture ? "into a texture" : "on the screen");
