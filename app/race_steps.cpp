@@ -9,6 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/screen_filters/radial_blur.h"
+#include "src/cameras/blur_manager.h"
 #include "src/control/opponent_control.h"
 #include "src/core/race_enums.h"
 #include "src/race/progress_tracker.h"
@@ -150,6 +152,19 @@ void RegisterRaceSteps(Scenario& s) {
                                    else
                                      player->PlayerMode();
                                  }});
+  // Switches the boost's radial blur on the player camera on ("on": true) or
+  // off, whatever the boost does, so that a run can be timed with it shown.
+  s.RegisterAction("blur", {[](const Json& step) -> std::string {
+                              if (!step.contains("on") || !step["on"].is_boolean())
+                                return "needs \"on\" (true or false)";
+                              return {};
+                            },
+                            [](const Json& step) {
+                              game::BlurManager* boost = game::BlurManager::instance.get();
+                              if (!boost || !boost->camera) return;
+                              if (auto* blur = boost->camera->GetComponent<screenfilters::RadialBlur>())
+                                blur->SetEnabled(step["on"].get<bool>());
+                            }});
 }
 
 }  // namespace app

@@ -9,10 +9,14 @@
 // LP_NUM_THREADS=2. Goals: 100 fps on all cores, 30 with two threads, the
 // first frame within 0.25 s, under 150 MB. Exits 1 when a goal is missed.
 //
-//   bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Drift]
+//   bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Drift] [--blur]
+//                     [--game PATH]
 //
 // --race-type Drift races the player's car alone, sliding through every
-// bend: tyre smoke and skid marks are in view all the time.
+// bend: tyre smoke and skid marks are in view all the time. --blur shows the
+// boost's radial blur from the start of the race to the end, as if the
+// player boosted the whole way. --game times another build of the game (to
+// compare two builds back to back on a busy machine).
 //
 // Without a display it starts itself again under xvfb-run.
 #include <fcntl.h>
@@ -67,8 +71,16 @@ std::vector<std::string> Split(const std::string& text) {
   return out;
 }
 
+// What every run is given.
+struct Options {
+  double seconds = 10.0;
+  std::string raceType = "Circuit";
+  bool blur = false;
+  std::string game = GRIDRUSH_BINARY;
+};
+
 // Starts the game on `track`, reads its probe lines and waits for it.
-Run RaceOn(const std::string& track, double seconds, const char* lpThreads, const std::string& raceType) {
+Run RaceOn(const std::string& track, const Options& o, const char* lpThreads) {
   Run run;
   // A folder of its own for each run, so that a failed run's stderr is kept.
   const fs::path dir = fs::temp_directory_path() / ("gridrush-render-race-" + std::to_string(getpid()) + "-" + track +
@@ -77,15 +89,17 @@ Run RaceOn(const std::string& track, double seconds, const char* lpThreads, cons
   const fs::path script = dir / "frames.jsonl";
   {
     std::ofstream s(script);
-    s << "{\"frame\": 2, \"probe\": \"frames\"}\n"
+    s << "{\"frame\": 2, \"probe\": \"frames\"}\n";
+    if (o.blur) s << "{\"frame\": 3, \"do\": \"blur\", \"on\": true}\n";
+    s
       << "{\"at\": " << kMeasureFrom << ", \"probe\": \"frames\"}\n"
-      << "{\"at\": " << kMeasureFrom + seconds << ", \"probe\": \"frames\"}\n"
+      << "{\"at\": " << kMeasureFrom + o.seconds << ", \"probe\": \"frames\"}\n"
       << "{\"do\": \"quit\"}\n";
   }
-  std::vector<std::string> args = {GRIDRUSH_BINARY, "--scene", track, "--race-type", raceType,
+  std::vector<std::string> args = {o.game, "--scene", track, "--race-type", o.raceType,
                                    "--vsync", "off", "--max-fps", "0", "--script", script.string(),
                                    "--data-dir", (dir / "data").string()};
-  if (raceType == "Circuit") args.insert(args.begin() + 5, {"--opponents", "7"});
+  if (o.raceType == "Circuit") args.insert(args.begin() + 5, {"--opponents", "7"});
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v(*e);
@@ -153,30 +167,36 @@ Run RaceOn(const std::string& track, double seconds, const char* lpThreads, cons
 int main(int argc, char** argv) {
   bench::UnderXvfbIfNeeded(argc, argv, "render_race");
   std::vector<std::string> tracks = {"HarbourOval", "OldTown", "RidgeLoop", "AirfieldSprint", "DocksideDrift"};
-  double seconds = 10.0;
-  std::string raceType = "Circuit";
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--tracks" && i + 1 < argc) {
       tracks = Split(argv[++i]);
     } else if (a == "--seconds" && i + 1 < argc) {
-      seconds = std::atof(argv[++i]);
-      if (seconds <= 0) seconds = 10.0;
+      options.seconds = std::atof(argv[++i]);
+      if (options.seconds <= 0) options.seconds = 10.0;
     } else if (a == "--race-type" && i + 1 < argc && (std::string(argv[i + 1]) == "Circuit" || std::string(argv[i + 1]) == "Drift")) {
-      raceType = argv[++i];
+      options.raceType = argv[++i];
+    } else if (a == "--blur") {
+      options.blur = true;
+    } else if (a == "--game" && i + 1 < argc) {
+      options.game = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Circuit|Drift]\n");
+      std::fprintf(stderr,
+                   "usage: bench_render_race [--tracks A,B,...] [--seconds S] [--race-type Circuit|Drift] [--blur] "
+                   "[--game PATH]\n");
       return 2;
     }
   }
 
   bool missed = false;
-  std::printf("render_race: 1280x720, %s, chase camera and HUD, %.0f s of racing per run\n",
-              raceType == "Circuit" ? "8 racers" : "a drift event", seconds);
+  std::printf("render_race: 1280x720, %s, chase camera and HUD%s, %.0f s of racing per run\n",
+              options.raceType == "Circuit" ? "8 racers" : "a drift event",
+              options.blur ? ", the boost's blur on" : "", options.seconds);
   std::printf("%-16s %14s %14s %13s %10s\n", "track", "fps all cores", "fps 2 threads", "first frame", "peak MB");
   for (const std::string& track : tracks) {
-    const Run all = RaceOn(track, seconds, nullptr, raceType);
-    const Run two = RaceOn(track, seconds, "2", raceType);
+    const Run all = RaceOn(track, options, nullptr);
+    const Run two = RaceOn(track, options, "2");
     for (const Run* r : {&all, &two})
       if (!r->ok) {
         std::printf("%-16s %s\n", track.c_str(), r->error.c_str());

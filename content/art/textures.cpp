@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +31,18 @@ float Blotch(int x, int y, int size, int cells, int seed) {
   const float tx = engine::Mathf::SmoothStep(0, 1, fx - float(x0));
   const float ty = engine::Mathf::SmoothStep(0, 1, fy - float(y0));
   auto at = [&](int i, int j) { return Hash01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+  const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+  const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+  return a + (b - a) * ty;
+}
+
+// Smooth noise on a grid of cx by cy cells, repeating across w by h texels.
+float Swirl(int x, int y, int w, int h, int cx, int cy, int seed) {
+  const float fx = float(x) * float(cx) / float(w), fy = float(y) * float(cy) / float(h);
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = engine::Mathf::SmoothStep(0, 1, fx - float(x0));
+  const float ty = engine::Mathf::SmoothStep(0, 1, fy - float(y0));
+  auto at = [&](int i, int j) { return Hash01(((i % cx) + cx) % cx, ((j % cy) + cy) % cy, seed); };
   const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
   const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
   return a + (b - a) * ty;
@@ -154,6 +167,82 @@ std::shared_ptr<engine::Texture2D> BarrierTexture(BarrierStyle style, Color main
     }
   slot = Make(kW, kH, px, "Barrier");
   return slot;
+}
+
+std::shared_ptr<engine::Texture2D> WaterTexture() {
+  static const auto texture = [] {
+    constexpr int kS = 128;
+    std::vector<Color32> px(size_t(kS) * kS);
+    for (int y = 0; y < kS; ++y)
+      for (int x = 0; x < kS; ++x) {
+        // Broad swirls, and finer streaks stretched four times along the flow.
+        const float broad = Swirl(x, y, kS, kS, 4, 4, 21) - 0.5f;
+        const float streaks = Swirl(x, y, kS, kS, 4, 16, 22) - 0.5f;
+        const float v = kWaterTextureMean + broad * 0.22f + streaks * 0.16f + (Hash01(x, y, 23) - 0.5f) * 0.03f;
+        // The light parts lean a little green, as murky water does.
+        px[size_t(y) * kS + size_t(x)] = ToPixel(v * 0.98f, v, v * 0.99f);
+      }
+    return Make(kS, kS, px, "Water");
+  }();
+  return texture;
+}
+
+namespace {
+
+// Block letters five wide and seven high, top row first.
+const char* Glyph(char c) {
+  switch (c) {
+    case 'G': return ".###.#...##....#.####...##...#.###.";
+    case 'R': return "####.#...##...#####.#.#..#..#.#...#";
+    case 'I': return ".###...#....#....#....#....#...###.";
+    case 'D': return "####.#...##...##...##...##...#####.";
+    case 'U': return "#...##...##...##...##...##...#.###.";
+    case 'S': return ".#####....#.....###.....#....#####.";
+    case 'H': return "#...##...##...#######...##...##...#";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> BannerTexture() {
+  static const auto texture = [] {
+    constexpr int kH = 32, kW = int(kH * kBannerTextureAspect);
+    constexpr int kScale = 3, kTop = 26;  // letters from row 26 down to row 6
+    const Color board(0.05f, 0.05f, 0.07f), letter(1.0f, 0.97f, 0.88f), chevron(1.0f, 0.62f, 0.08f);
+    std::vector<Color32> px(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        // A faint grid of lamps, as on a board of lights.
+        const float lamp = (x % 2 == 0 && y % 2 == 0) ? 1.25f : 1.0f;
+        const Color c = board * lamp;
+        px[size_t(y) * kW + size_t(x)] = ToPixel(c.r, c.g, c.b);
+      }
+    const auto put = [&](int x, int y, Color c) {
+      if (x >= 0 && x < kW && y >= 0 && y < kH) px[size_t(y) * kW + size_t(x)] = ToPixel(c.r, c.g, c.b);
+    };
+    int pen = 10;
+    for (const char ch : std::string_view("GRID RUSH")) {
+      if (const char* g = Glyph(ch))
+        for (int row = 0; row < 7; ++row)
+          for (int col = 0; col < 5; ++col)
+            if (g[row * 5 + col] == '#')
+              for (int i = 0; i < kScale; ++i)
+                for (int j = 0; j < kScale; ++j) put(pen + col * kScale + i, kTop - row * kScale - j, letter);
+      pen += 6 * kScale;
+    }
+    // Chevrons pointing the way the board runs (to the left), in the rest of
+    // the width.
+    pen += kScale * 2;
+    constexpr int kMiddle = kTop - 10, kReach = 10, kThick = 5;
+    for (; pen + kReach + kThick <= kW - 4; pen += 16)
+      for (int y = kMiddle - kReach; y <= kMiddle + kReach; ++y) {
+        const int lean = std::abs(y - kMiddle);
+        for (int t = 0; t < kThick; ++t) put(pen + lean + t, y, chevron);
+      }
+    return Make(kW, kH, px, "Banner");
+  }();
+  return texture;
 }
 
 }  // namespace content

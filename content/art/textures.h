@@ -1,5 +1,6 @@
-// Pictures the tracks are painted with, made from code: asphalt, grass and
-// the faces of the barriers. Each is made once per set of colours and shared.
+// Pictures the tracks are painted with, made from code: asphalt, grass, the
+// faces of the barriers, water and the start gantry's running sign. Each is
+// made once per set of colours and shared.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,17 @@ std::shared_ptr<engine::Texture2D> GroundTexture();
 // along the barrier, its height from the ground (0) to the top (1).
 std::shared_ptr<engine::Texture2D> BarrierTexture(BarrierStyle style, engine::Color main,
                                                   engine::Color trim);
+
+// Open water: soft light and dark swirls drawn out along the picture's width
+// (the way it flows), around a mean of kWaterTextureMean so that a material
+// keeps its colour when tinted by 1 / that. Repeats both ways.
+std::shared_ptr<engine::Texture2D> WaterTexture();
+inline constexpr float kWaterTextureMean = 0.8f;
+// A running sign: "GRID RUSH" in lit block letters followed by chevrons on a
+// dark board, read left to right. Repeats along its width, which is
+// kBannerTextureAspect times its height.
+std::shared_ptr<engine::Texture2D> BannerTexture();
+inline constexpr float kBannerTextureAspect = 8.0f;
 
 // Metres along the barrier that one picture covers.
 float BarrierTexturePeriod(BarrierStyle style);

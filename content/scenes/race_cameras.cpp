@@ -18,7 +18,9 @@
 #include "src/cameras/camera_manager.h"
 #include "src/cameras/cinematic_camera.h"
 #include "src/cameras/minimap_camera.h"
+#include "src/cameras/orbit_around_camera.h"
 #include "src/cameras/player_camera.h"
+#include "src/cameras/results_orbit.h"
 #include "src/race_ui/minimap_follow_target.h"
 #include "src/race/statistics.h"
 
@@ -96,8 +98,16 @@ void AddRaceCameras(const TrackObjects& objects) {
   // The chase view looks at a point a little under its own height, so that
   // it looks along the road rather than down at the car: the road runs into
   // the picture and the car sits in its lower third.
-  player->gameObject()->AddComponent<game::PlayerCamera>()->lookAtHeight = kChaseLookAtHeight;
+  auto* chase = player->gameObject()->AddComponent<game::PlayerCamera>();
+  chase->lookAtHeight = kChaseLookAtHeight;
   player->SetEnabled(false);
+  // Behind the results the same camera circles the player's car (so its
+  // mirror pictures and the boost's blur stay the ones it has).
+  auto* orbit = player->gameObject()->AddComponent<game::OrbitAroundCamera>();
+  orbit->SetEnabled(false);
+  auto* results = player->gameObject()->AddComponent<game::ResultsOrbit>();
+  results->orbit = orbit;
+  results->chase = chase;
 
   Camera* cinematic = MakeCamera("CinematicCamera", 60.0f);
   auto* cut = cinematic->gameObject()->AddComponent<game::CinematicCamera>();

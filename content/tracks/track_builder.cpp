@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/art/textures.h"
+#include "content/tracks/running_sign.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/mathf.h"
@@ -251,6 +252,7 @@ TrackObjects BuildTrack(const TrackDefinition& definition, const TrackBuildSetti
     GameObject* gantry = Child(t.root, "Gantry");
     gantry->SetLayer(kSceneryLayer);
     Draw(gantry, geometry.gantry.mesh, scenery);
+    BuildRunningSign(layout, gantry);
   }
   GameObject* hills = Child(t.root, "Hills");
   hills->SetLayer(kSceneryLayer);

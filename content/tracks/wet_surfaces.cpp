@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "content/art/textures.h"
 #include "content/tracks/mesh_builder.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_geometry.h"
@@ -22,6 +23,7 @@
 #include "engine/physics/terrain.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "src/cameras/move_texture.h"
 #include "src/cameras/reflection.h"
 
 namespace content {
@@ -41,6 +43,10 @@ constexpr int kPuddlesPerPatch = 3;
 // The share of the screen below which a race's surface keeps its last
 // reflection (a far patch: a few rows of pixels).
 constexpr float kReflectionMinScreenShare = 0.04f;
+// Below this share (a surface still some way ahead: the ford as a band across
+// the road) it draws a fresh picture on every second frame; the cars in it
+// move a few pixels a frame there. Close by, on every frame.
+constexpr float kReflectionHalfRateScreenShare = 0.2f;
 constexpr int kPuddleOutline = 16;
 
 // The ford: its surface stands this high over the road, while the wheels
@@ -57,6 +63,13 @@ constexpr float kHarbourCell = 40.0f;
 constexpr float kHarbourBelowQuay = 0.05f;
 // A reflection of no layers shows the sky alone.
 constexpr std::uint32_t kSkyOnly = 0;
+
+// How the water drifts, in pictures per second along the flow and across it
+// (a slight sideways wander, so the swirls do not march in lockstep). The
+// ford's picture is 6 m wide: a stream crossing the road at about half a
+// metre a second. The harbour's is 40 m: a slow swell along the quay.
+constexpr Vector2 kFordFlow{0.08f, 0.012f};
+constexpr Vector2 kHarbourFlow{0.01f, 0.003f};
 
 const std::map<std::string, WetSurfacePlan, std::less<>>& Plans() {
   // Stretches of road where the chase camera sees them well: on the straights
@@ -84,6 +97,20 @@ std::shared_ptr<engine::Material> Mirror(Color tint, float strength, float rippl
   return m;
 }
 
+// Water that moves: swirls in its own colour (the picture darkens on
+// average, so the tint is raised to match), drifting with `flow`.
+std::shared_ptr<engine::Material> FlowingMirror(Color tint, float strength, float ripple) {
+  auto m = Mirror(tint * (1.0f / kWaterTextureMean), strength, ripple);
+  m->SetMainTexture(WaterTexture());
+  return m;
+}
+
+void Flow(GameObject* o, Vector2 flow) {
+  auto* scroll = o->AddComponent<game::MoveTexture>();
+  scroll->scrollX = flow.x;
+  scroll->scrollY = flow.y;
+}
+
 game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Mesh>& mesh,
                                  std::shared_ptr<engine::Material> material, std::uint32_t layers) {
   o->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
@@ -97,6 +124,7 @@ game::Reflection* MakeReflective(GameObject* o, const std::shared_ptr<engine::Me
   reflection->m_ReflectLayers = layers;
   // Far off, a surface keeps its last picture rather than costing a render.
   reflection->minScreenShare = kReflectionMinScreenShare;
+  reflection->halfRateScreenShare = kReflectionHalfRateScreenShare;
   return reflection;
 }
 
@@ -167,10 +195,12 @@ GameObject* Ford(GameObject* parent, const TrackLayout& layout, float at) {
   GameObject* o = Child(parent, kFordName);
   o->transform()->SetPositionAndRotation(s.position + Vector3::up * kFordDepth,
                                          engine::Quaternion::LookRotation(s.forward, Vector3::up));
-  const auto mesh = FlatSheet(Vector3(-width * 0.5f, 0, -kFordLength * 0.5f), Vector3::forward, Vector3::right,
-                              kFordLength, width, 6.0f, "Ford");
+  // The picture's width runs across the road, the way the stream flows.
+  const auto mesh = FlatSheet(Vector3(-width * 0.5f, 0, -kFordLength * 0.5f), Vector3::right, Vector3::forward,
+                              width, kFordLength, 6.0f, "Ford");
   // Murky harbour water: its own colour shows through the mirror.
-  MakeReflective(o, mesh, Mirror(Color(0.10f, 0.22f, 0.26f), 0.6f, 0.004f), RaceReflectionLayers(true));
+  MakeReflective(o, mesh, FlowingMirror(Color(0.10f, 0.22f, 0.26f), 0.6f, 0.004f), RaceReflectionLayers(true));
+  Flow(o, kFordFlow);
   // The floor the wheels run on, reporting water to whatever they touch.
   auto* floor = o->AddComponent<engine::BoxCollider>();
   floor->SetSize({width, 0.2f, kFordLength});
@@ -225,7 +255,8 @@ GameObject* Harbour(GameObject* parent, const TrackLayout& layout, const TrackGe
   // mirrored in it is what shows, and costs next to nothing to draw.
   // Only the sky is in it, which turns slowly with the view: a fresh
   // picture every fourth frame is enough.
-  MakeReflective(o, mesh, Mirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), kSkyOnly)->refreshEvery = 4;
+  MakeReflective(o, mesh, FlowingMirror(Color(0.08f, 0.18f, 0.24f), 0.65f, 0.003f), kSkyOnly)->refreshEvery = 4;
+  Flow(o, kHarbourFlow);
   return o;
 }
 

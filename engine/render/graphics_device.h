@@ -114,6 +114,10 @@ class GraphicsDevice {
   // unless another thread shows the frames (see PresentThread).
   GLuint screenFramebuffer() const { return screenFramebuffer_; }
   void SetScreenFramebuffer(GLuint framebuffer) { screenFramebuffer_ = framebuffer; }
+  // The texture behind that framebuffer while it is one (null for the
+  // window's own), for effects that read the frame drawn so far.
+  RenderTexture* screenTexture() const { return screenFramebuffer_ ? screenTexture_ : nullptr; }
+  void SetScreenTexture(RenderTexture* texture) { screenTexture_ = texture; }
   // True when the bound target keeps depth (the screen does).
   bool targetHasDepth() const { return targetHasDepth_; }
   // Pipeline state for a shader (blending, depth, culling; mirrors swap faces).
@@ -183,6 +187,7 @@ class GraphicsDevice {
   int vertexArrayClock_ = 0;
   void MakeStreamBuffers();
   GLuint screenFramebuffer_ = 0;
+  RenderTexture* screenTexture_ = nullptr;
   bool flushWhileDrawing_ = true;
   bool screenHasDepth_ = true;
   bool targetHasDepth_ = true;

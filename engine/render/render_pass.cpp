@@ -202,6 +202,15 @@ void RenderCameraNow(Camera& camera) {
   std::vector<ImageEffect*> effects;
   for (ImageEffect* e : camera.GetComponents<ImageEffect>())
     if (e->isActiveAndEnabled()) effects.push_back(e);
+  // Overlays alone draw over the finished picture in the camera's target when
+  // that is a texture they can read (a camera's own, or the frame the present
+  // thread shows); with any other effect, or on the window's own framebuffer
+  // (which could only be read by a copy), every effect gets the picture in a
+  // texture, as before.
+  std::vector<ImageEffect*> overlays;
+  const bool pictureInTexture = camera.targetTexture || device->screenTexture();
+  if (pictureInTexture && !effects.empty() && std::all_of(effects.begin(), effects.end(), [](ImageEffect* e) { return e->drawsOverPicture(); }))
+    overlays.swap(effects);
 
   const Rect pr = camera.pixelRect();
   std::shared_ptr<RenderTexture> intermediate;
@@ -371,6 +380,16 @@ void RenderCameraNow(Camera& camera) {
     }
     RenderTexture::ReleaseTemporary(intermediate);
   }
+  if (!overlays.empty() && pr.width > 0 && pr.height > 0) {
+    EffectOutput() = {true, camera.targetTexture.get(), pr, screenW, screenH};
+    for (ImageEffect* e : overlays) {
+      device->BindTarget(camera.targetTexture.get(), screenW, screenH);
+      glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.width), GLsizei(pr.height));
+      e->OnRenderOverlay();
+    }
+    EffectOutput() = {};
+    device->BindTarget(camera.targetTexture.get(), screenW, screenH);
+  }
   glDisable(GL_SCISSOR_TEST);
   // GL starts on this camera's last part while the next one is handed over.
   device->Flush();
@@ -405,6 +424,32 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
     glDisable(GL_CULL_FACE);
     device->DrawFullscreen();
   }
+}
+
+std::shared_ptr<Texture> Graphics::PictureTexture() {
+  detail::GraphicsDevice* device = detail::GraphicsDevice::Current();
+  const detail::EffectTarget& out = detail::EffectOutput();
+  if (!device || !out.active) return nullptr;
+  RenderTexture* picture = out.target ? out.target : device->screenTexture();
+  // Not owned: the camera or the present thread keeps it for the frame.
+  return picture ? std::shared_ptr<Texture>(std::shared_ptr<Texture>(), picture) : nullptr;
+}
+
+bool Graphics::GrabPicture(const std::shared_ptr<RenderTexture>& into) {
+  detail::GraphicsDevice* device = detail::GraphicsDevice::Current();
+  const detail::EffectTarget& out = detail::EffectOutput();
+  if (!device || !out.active || !into || !into->Framebuffer()) return false;
+  const GLuint from = out.target ? out.target->Framebuffer() : device->screenFramebuffer();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into->Framebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  const Rect& v = out.viewport;
+  glBlitFramebuffer(GLint(v.x), GLint(v.y), GLint(v.x + v.width), GLint(v.y + v.height), 0, 0, into->width(),
+                    into->height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Back to the camera's target, as the overlay found it.
+  device->BindTarget(out.target, out.screenW, out.screenH);
+  glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+  return true;
 }
 
 }  // namespace engine

@@ -186,9 +186,11 @@ void RenderSystem::Render() {
   if (pendingSwap_) window_.SwapBuffers();
   pendingSwap_ = false;
   GLuint screen = 0;
+  RenderTexture* screenTexture = nullptr;
   if (detail::PresentThread* presenter = presentThread()) {
     if (RenderTexture* target = presenter->Target(window_.width(), window_.height())) {
       screen = target->Framebuffer();
+      screenTexture = target;
       drawingTurnHeld_ = std::unique_lock(presenter->drawingTurn());
     } else {
       // No target to draw into: the window goes back to the main thread.
@@ -197,6 +199,7 @@ void RenderSystem::Render() {
     }
   }
   device->SetScreenFramebuffer(screen);
+  device->SetScreenTexture(screen ? screenTexture : nullptr);
   device->SetFlushWhileDrawing(screen == 0);
   const double showMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - showStart).count();

@@ -24,8 +24,10 @@ class OrbitAroundCamera : public engine::Behaviour {
   // Degrees per second of real time.
   float rotateSpeed = 5.0f;
 
-  // The current angle round the target, degrees.
+  // The current angle round the target, degrees (0: behind a target facing
+  // the world's forward).
   float angle() const { return x; }
+  void SetAngle(float degrees) { x = degrees; }
 
  protected:
   void Update() override;

@@ -43,6 +43,9 @@ Reflection::Reflection(const Reflection& other)
     : Behaviour(other),
       reflectionQuality(other.reflectionQuality),
       m_ClipPlaneOffset(other.m_ClipPlaneOffset),
+      minScreenShare(other.minScreenShare),
+      halfRateScreenShare(other.halfRateScreenShare),
+      refreshEvery(other.refreshEvery),
       m_ReflectLayers(other.m_ReflectLayers),
       m_DisablePixelLights(other.m_DisablePixelLights),
       m_TextureSize(other.m_TextureSize) {}
@@ -126,9 +129,11 @@ void Reflection::OnWillRenderObject() {
   if (!current || s_InsideRendering) return;
   if (m_ReflectionTexture) {
     if (refreshEvery > 1 && engine::Time::frameCount() % refreshEvery != 0) return;
-    if (minScreenShare > 0.0f) {
+    if (minScreenShare > 0.0f || halfRateScreenShare > 0.0f) {
       const Vector4 seen = ScreenRect(*current, surface->bounds());
-      if ((seen.z - seen.x) * (seen.w - seen.y) < minScreenShare) return;
+      const float share = (seen.z - seen.x) * (seen.w - seen.y);
+      if (share < minScreenShare) return;
+      if (share < halfRateScreenShare && engine::Time::frameCount() % 2 != 0) return;
     }
   }
   s_InsideRendering = true;

@@ -42,6 +42,11 @@ class Reflection : public engine::Behaviour {
   // far puddle is a few pixels, and another render of the scene costs the
   // frame dearly on a software renderer. 0 always renders.
   float minScreenShare = 0.0f;
+  // A surface that covers less than this share (but at least
+  // minScreenShare) renders its picture on every second frame only: a mirror
+  // still some way ahead is a band of the screen whose picture moves little
+  // from one frame to the next. 0 renders on every frame at any size.
+  float halfRateScreenShare = 0.0f;
   // Renders its picture on one frame in this many and keeps it in between
   // (a surface that mirrors only the sky, which barely changes); 1 renders
   // on every frame.

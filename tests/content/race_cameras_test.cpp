@@ -23,7 +23,9 @@
 #include "src/cameras/camera_manager.h"
 #include "src/cameras/cinematic_camera.h"
 #include "src/cameras/minimap_camera.h"
+#include "src/cameras/orbit_around_camera.h"
 #include "src/cameras/player_camera.h"
+#include "src/race/race_manager.h"
 #include "src/race/statistics.h"
 #include "src/race_ui/racer_pointer.h"
 #include "tests/content/race_scene_fixture.h"
@@ -87,6 +89,50 @@ TEST_F(RaceCamerasTest, EveryRaceSceneHasTheFourCamerasUnderOneManager) {
                                  manager->cinematicCamera.get()})
       EXPECT_EQ(view->cullingMask & (1u << marks), 0u) << view->gameObject()->name;
   }
+}
+
+TEST_F(RaceCamerasTest, BehindTheResultsThePlayerCameraCirclesTheCarAndTheReplayGetsTheChaseViewBack) {
+  ASSERT_TRUE(runtime.LoadSceneNow("HarbourOval"));
+  RunFrames(60, 1.0 / 60.0);
+  game::CameraManager* manager = game::CameraManager::instance.get();
+  game::RaceManager* race = game::RaceManager::instance.get();
+  ASSERT_TRUE(manager && race);
+  engine::Camera* camera = manager->playerCamera.get();
+  auto* orbit = camera->GetComponent<game::OrbitAroundCamera>();
+  auto* chase = camera->GetComponent<game::PlayerCamera>();
+  ASSERT_TRUE(orbit && chase);
+  GameObject* player = GameObject::FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const auto circling = [&] {
+    const Vector3 offset = camera->transform()->position() - player->transform()->position();
+    return orbit->enabled() && !chase->enabled() && std::abs(std::hypot(offset.x, offset.z) - 7.0f) < 0.2f &&
+           std::abs(offset.y - 1.0f) < 0.2f;
+  };
+  EXPECT_FALSE(orbit->enabled()) << "racing: the chase view";
+  EXPECT_TRUE(chase->enabled());
+
+  // The states the results can be in or lead to, in a player's order.
+  struct Step {
+    game::RaceState state;
+    bool orbits;
+  } steps[] = {{game::RaceState::Complete, true},
+               {game::RaceState::Paused, true},
+               {game::RaceState::Complete, true},
+               {game::RaceState::Replay, false},
+               {game::RaceState::Complete, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(game::RaceStateName(step.state)));
+    race->SwitchRaceState(step.state);
+    RunFrames(10, 1.0 / 60.0);
+    EXPECT_EQ(circling(), step.orbits);
+    EXPECT_EQ(chase->enabled(), !step.orbits);
+    EXPECT_EQ(manager->cameras().size(), 3u) << "no camera of its own";
+    EXPECT_FALSE(manager->minimapCamera->enabled());
+  }
+  // It goes on turning from where it was.
+  const float before = orbit->angle();
+  RunFrames(60, 1.0 / 60.0);
+  EXPECT_NEAR(orbit->angle() - before, 5.0f, 0.5f);
 }
 
 TEST_F(RaceCamerasTest, TheMinimapIsASquareInTheBottomLeftCornerOnAnyScreen) {

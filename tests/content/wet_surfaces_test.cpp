@@ -51,6 +51,8 @@ TEST_F(WetSurfacesTest, EveryReflectiveSurfaceIsAFlatMirrorOnTheWaterLayerThatOn
       EXPECT_EQ(mirror->gameObject()->layer(), content::kWaterLayer);
       EXPECT_NEAR(Vector3::Dot(mirror->transform()->up(), Vector3::up), 1.0f, 1e-5f);
       EXPECT_EQ(mirror->reflectionQuality, game::Reflection::ReflectionQuality::Low);
+      // Still some way ahead, a surface draws a fresh picture every second frame.
+      EXPECT_GT(mirror->halfRateScreenShare, mirror->minScreenShare);
       // Neither the minimap's stand-ins nor the interface are worth mirroring.
       EXPECT_EQ(mirror->m_ReflectLayers & (1u << unsigned(content::MinimapLayer())), 0u);
       EXPECT_EQ(mirror->m_ReflectLayers & engine::LayerMask::GetMask({"UI"}), 0u);

@@ -111,6 +111,40 @@ TEST_F(CameraDrawingTest, ARenderTextureShowsWhatItsCameraSaw) {
   EXPECT_TRUE(Near(frame.PixelRGBA(5, 5), 0, 0, 255));
 }
 
+TEST_F(CameraDrawingTest, TheMainTexturesOffsetShiftsThePictureOnEverySurfaceShader) {
+  // Left half red, right half green, repeating: half a width of offset swaps
+  // the halves wherever the surface is drawn.
+  auto halves = std::make_shared<Texture2D>(2, 1);
+  halves->SetPixels32({Color32(255, 0, 0, 255), Color32(0, 255, 0, 255)});
+  halves->Apply();
+  halves->filterMode = FilterMode::Point;
+  halves->wrapMode = TextureWrapMode::Repeat;
+  RenderSettings::ambientLight = Color::white;
+  MakeCamera("Camera", Color::black);
+  GameObject* quad = GameObject::Create("Quad");
+  quad->transform()->SetLocalScale({4, 4, 1});
+  quad->AddComponent<MeshFilter>()->sharedMesh = Primitives::Quad();
+  auto* renderer = quad->AddComponent<MeshRenderer>();
+  for (const char* shader : {"Standard", "Unlit/Texture", "Reflective/Surface"}) {
+    SCOPED_TRACE(shader);
+    auto material = Material::Create(shader, Color::white);
+    material->SetMainTexture(halves);
+    if (material->HasProperty("_ReflectionStrength")) material->SetFloat("_ReflectionStrength", 0.0f);
+    renderer->SetSharedMaterial(material);
+    const auto redOnTheLeft = [&] {
+      const PixelBuffer frame = DrawFrame();
+      const std::uint32_t left = frame.PixelRGBA(120, 120), right = frame.PixelRGBA(200, 120);
+      EXPECT_NE(R(left) > G(left), R(right) > G(right)) << "the two halves show";
+      return R(left) > G(left);
+    };
+    const bool unshifted = redOnTheLeft();
+    material->SetMainTextureOffset({0.5f, 0.0f});
+    EXPECT_NE(redOnTheLeft(), unshifted);
+    material->SetMainTextureOffset({3.0f, 7.25f});
+    EXPECT_EQ(redOnTheLeft(), unshifted) << "whole widths bring the picture back";
+  }
+}
+
 TEST_F(CameraDrawingTest, TheSunLightsFacesTurnedTowardsIt) {
   MakeCamera("Camera", Color::black);
   MakeBox("Box", Material::Create("Standard", Color::white));

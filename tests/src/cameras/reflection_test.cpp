@@ -424,6 +424,31 @@ TEST_F(ReflectionDrawingTest, AMirrorSmallOnTheScreenKeepsItsLastPicture) {
   EXPECT_EQ(render->stats().cameras, 2);
 }
 
+// Between the two shares a surface renders on every second frame; above the
+// larger one, on every frame; below the smaller, not at all.
+TEST_F(ReflectionDrawingTest, AMirrorPartOfTheScreenRendersAtHalfRateBetweenItsTwoShares) {
+  reflection->minScreenShare = 0.02f;
+  reflection->halfRateScreenShare = 0.2f;
+  struct Case {
+    float scale;  // of the floor: large and near, a band, a speck
+    int renders;  // in eight frames
+  } cases[] = {{1.0f, 8}, {0.1f, 4}, {0.01f, 0}};
+  DrawFrame();  // the first picture, whatever the size
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    floor->gameObject()->transform()->SetLocalScale({c.scale, 1, c.scale});
+    int renders = 0;
+    for (int i = 0; i < 8; ++i) {
+      DrawFrame();
+      if (render->stats().cameras == 2) ++renders;
+    }
+    EXPECT_EQ(renders, c.renders);
+  }
+  Reflection copy(*reflection);
+  EXPECT_EQ(copy.halfRateScreenShare, 0.2f) << "a copy keeps its settings";
+  EXPECT_EQ(copy.minScreenShare, 0.02f);
+}
+
 TEST_F(ReflectionDrawingTest, AMirrorRefreshedEveryFourthFrameRendersOnOneFrameInFour) {
   reflection->refreshEvery = 4;
   std::vector<int> rendered;  // the frames that drew the reflection
