@@ -30,52 +30,16 @@
 #include "src/menus/menu_manager.h"
 #include "src/menus/stored_keys.h"
 #include "src/race/race_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/garage_fixture.h"
 
 namespace {
 
 namespace stored = game::stored;
 
-class GarageSceneTest : public testsupport::EngineTest {
+class GarageSceneTest : public testsupport::GarageTest {
  protected:
-  void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    // The garage starts the ads when it is the run's first scene; these tests
-    // leave the ad networks out.
-    game::AdsManager::isInitialized = true;
-    content::RegisterAll();
-    runtime.AddSystem(&input);
-    runtime.AddSystem(&ui);
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override {
-    runtime.RemoveSystem(&physics);
-    runtime.RemoveSystem(&ui);
-    runtime.RemoveSystem(&input);
-    game::AdsManager::ResetForTests();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-  }
-  void OpenGarage() {
-    ASSERT_TRUE(runtime.LoadSceneNow(content::kGarageSceneName));
-    RunFrames(2);
-  }
-  void Tap(engine::KeyCode key) {
-    engine::Input::scriptedBackend()->TapKey(key);
-    RunFrames(3);
-  }
   void RunSeconds(float seconds) { RunFrames(int(seconds * 50.0f + 0.5f)); }
-  static std::string Selected() {
-    engine::GameObject* o = engine::EventSystem::currentSelectedGameObject();
-    return o ? o->name : "";
-  }
   static std::string SceneName() { return engine::SceneManager::GetActiveScene()->name(); }
-
-  engine::InputSystem input;
-  engine::UiSystem ui;
-  engine::PhysicsWorld physics;
 };
 
 TEST_F(GarageSceneTest, EveryModeHasALevelPerTrackAndEveryRaceTypeIsAFreeRaceOnEveryTrack) {

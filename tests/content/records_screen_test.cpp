@@ -23,44 +23,18 @@
 #include "src/ads/ads_manager.h"
 #include "src/menus/garage_menu_controller.h"
 #include "src/menus/menu_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/garage_fixture.h"
 
 namespace {
 
-class RecordsScreenTest : public testsupport::EngineTest {
+class RecordsScreenTest : public testsupport::GarageTest {
  protected:
-  void SetUp() override {
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    game::AdsManager::isInitialized = true;  // no ad networks here
-    content::RegisterAll();
-    runtime.AddSystem(&input);
-    runtime.AddSystem(&ui);
-    runtime.AddSystem(&physics);
-  }
-  void TearDown() override {
-    runtime.RemoveSystem(&physics);
-    runtime.RemoveSystem(&ui);
-    runtime.RemoveSystem(&input);
-    game::AdsManager::ResetForTests();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-  }
   // Opens the garage on `stored` and goes to the mode panel.
   void OpenModes(engine::PrefMap stored) {
     engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>(std::move(stored)));
-    ASSERT_TRUE(runtime.LoadSceneNow(content::kGarageSceneName));
-    RunFrames(2);
+    OpenGarage();
     game::GarageMenuController::instance->BackToCarModeSelection();
     RunFrames(2);
-  }
-  void Tap(engine::KeyCode key) {
-    engine::Input::scriptedBackend()->TapKey(key);
-    RunFrames(3);
-  }
-  static std::string Selected() {
-    engine::GameObject* o = engine::EventSystem::currentSelectedGameObject();
-    return o ? o->name : "";
   }
   static engine::GameObject* Panel() { return game::MenuManager::instace->recordsPanel.get(); }
   static std::string TextOf(const std::string& path) {
@@ -81,10 +55,6 @@ class RecordsScreenTest : public testsupport::EngineTest {
     Tap(engine::KeyCode::Return);
     ASSERT_TRUE(Panel()->activeInHierarchy());
   }
-
-  engine::InputSystem input;
-  engine::UiSystem ui;
-  engine::PhysicsWorld physics;
 };
 
 TEST_F(RecordsScreenTest, ShowsTheStoredRecordsOfTheTrackInFocusAndADashWhereNothingIsSet) {

@@ -25,38 +25,18 @@
 #include "src/menus/upgrade_shop.h"
 #include "src/menus/upgrade_tuning_toggle.h"
 #include "src/vehicles/upgrade_tuning.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/garage_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::KeyCode;
 
-class UpgradeTuningSwitchTest : public testsupport::EngineTest {
+class UpgradeTuningSwitchTest : public testsupport::GarageTest {
  protected:
   void SetUp() override {
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsStore>());
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    game::AdsManager::isInitialized = true;  // no ad networks in these tests
-    content::RegisterAll();
-    runtime.AddSystem(&input);
-    runtime.AddSystem(&ui);
-    runtime.AddSystem(&physics);
-    ASSERT_TRUE(runtime.LoadSceneNow(content::kGarageSceneName));
-    RunFrames(2);
-  }
-  void TearDown() override {
-    runtime.RemoveSystem(&physics);
-    runtime.RemoveSystem(&ui);
-    runtime.RemoveSystem(&input);
-    game::AdsManager::ResetForTests();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-  }
-  void Tap(KeyCode key) {
-    engine::Input::scriptedBackend()->TapKey(key);
-    RunFrames(3);
+    GarageTest::SetUp();
+    OpenGarage();
   }
   void TapPadB() {
     engine::Input::scriptedBackend()->SetPadConnected(true);
@@ -64,10 +44,6 @@ class UpgradeTuningSwitchTest : public testsupport::EngineTest {
     RunFrames(1);
     engine::Input::scriptedBackend()->SetPadButton(1, false);
     RunFrames(2);
-  }
-  static std::string Selected() {
-    GameObject* o = engine::EventSystem::currentSelectedGameObject();
-    return o ? o->name : "";
   }
   // Opens shop `i` (engine, gearbox, nitro) as its button on the home panel does.
   static void Open(int i) {
@@ -86,10 +62,6 @@ class UpgradeTuningSwitchTest : public testsupport::EngineTest {
       if (s->gameObject()->activeInHierarchy()) return s->toggle.get();
     return nullptr;
   }
-
-  engine::InputSystem input;
-  engine::UiSystem ui;
-  engine::PhysicsWorld physics;
 };
 
 TEST_F(UpgradeTuningSwitchTest, EveryShopShowsTheSwitchWithItsLineOffUntilChosen) {
