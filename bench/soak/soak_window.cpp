@@ -6,9 +6,10 @@
 // memory climbs to what the biggest of them needs (the renderer keeps the
 // shader variants it compiled, and the heap keeps its size), and it is
 // printed; the goals are from the second round on: memory on each track's
-// later visits no more than 5 MB above its visit in that round, and no frame
-// above 50 ms once a race scene has been up for a second (a scene's load is
-// not racing). Exits 1 when a goal is missed.
+// later visits (the median of a race's probes) no more than 5 MB above its
+// visit in that round, and no frame above 50 ms once a race scene has been
+// up for a second (a scene's load is not racing). Exits 1 when a goal is
+// missed.
 //
 //   bench_soak_window [--minutes M]   (default 30)
 //
@@ -81,12 +82,16 @@ int main(int argc, char** argv) {
                               (dir / "stderr.txt").string();
   std::printf("soak_window: %d races of 100 s (%.0f minutes), 8 racers, 60 fps cap\n", cycles,
               cycles * kCycleSeconds / 60.0);
-  std::printf("%6s  %-15s %10s %12s\n", "cycle", "track", "MB at end", "longest ms");
+  std::printf("%6s  %-15s %10s %10s %12s\n", "cycle", "track", "MB median", "MB at end", "longest ms");
   FILE* game = popen(command.c_str(), "r");
   if (!game) return 1;
   std::map<std::string, double> firstVisitMb, baselineMb;
   double worstGrowth = 0, worstFrame = 0, firstRoundClimb = 0;
   double cycleLongest = 0;
+  // The race's memory probes: the resident size follows what is in view (the
+  // renderer's working memory for a frame), so a race is judged by their
+  // median rather than by one of them.
+  std::vector<double> cycleMb;
   char line[4096];
   while (std::fgets(line, sizeof line, game)) {
     const Json j = Json::parse(line, nullptr, false);
@@ -99,9 +104,14 @@ int main(int argc, char** argv) {
     // The probe one second into a cycle closes the stretch that holds the
     // scene's load; the later ones count.
     const double at = t - c * kCycleSeconds;
-    if (at > 1.5) cycleLongest = std::max(cycleLongest, j.value("longestFrameMs", 0.0));
+    if (at > 1.5) {
+      cycleLongest = std::max(cycleLongest, j.value("longestFrameMs", 0.0));
+      cycleMb.push_back(j.value("rssKb", 0.0) / 1024.0);
+    }
     if (at > kCycleSeconds - 1.0) {
-      const double mb = j.value("rssKb", 0.0) / 1024.0;
+      const double atEnd = j.value("rssKb", 0.0) / 1024.0;
+      std::sort(cycleMb.begin(), cycleMb.end());
+      const double mb = cycleMb[cycleMb.size() / 2];
       const bool firstRound = c < int(kTracks.size());
       // With only one round there is nothing later to judge: its own visits
       // are the baseline.
@@ -111,9 +121,10 @@ int main(int argc, char** argv) {
       if ((!firstRound || oneRound) && !baselineMb.count(track)) baselineMb[track] = mb;
       if (baselineMb.count(track)) worstGrowth = std::max(worstGrowth, mb - baselineMb[track]);
       worstFrame = std::max(worstFrame, cycleLongest);
-      std::printf("%6d  %-15s %10.1f %12.1f\n", c + 1, track.c_str(), mb, cycleLongest);
+      std::printf("%6d  %-15s %10.1f %10.1f %12.1f\n", c + 1, track.c_str(), mb, atEnd, cycleLongest);
       std::fflush(stdout);
       cycleLongest = 0;
+      cycleMb.clear();
     }
   }
   const int status = pclose(game);
