@@ -65,47 +65,25 @@ constexpr float kMinimapBottom = 0.43f, kMinimapHeight = 0.28f, kMinimapRightMar
 
 // ---- Pictures -------------------------------------------------------------------
 
-// A white picture with alpha from the shape's coverage (4x4 samples a pixel).
-std::shared_ptr<Sprite> Picture(const char* name, int size, const std::function<bool(float, float)>& inside) {
-  auto t = std::make_shared<Texture2D>(size, size);
-  t->name = name;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-          if (inside((float(x) + (float(sx) + 0.5f) / 4.0f) / float(size),
-                     (float(y) + (float(sy) + 0.5f) / 4.0f) / float(size)))
-            ++hits;
-      t->SetPixel(x, y, Color32(255, 255, 255, std::uint8_t(hits * 255 / 16)));
-    }
-  t->Apply();
-  return Sprite::Create(t);
-}
-
-float Segment(float px, float py, float ax, float ay, float bx, float by) {
-  const float vx = bx - ax, vy = by - ay;
-  const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  const float dx = px - (ax + vx * t), dy = py - (ay + vy * t);
-  return std::sqrt(dx * dx + dy * dy);
-}
+// Icons drawn by their shape, coordinates 0..1 across the picture.
+const auto Segment = &Sprite::SegmentDistance;
 
 // A thick chevron pointing left (x, y in 0..1 of the picture).
 const std::shared_ptr<Sprite>& LeftChevron() {
-  static const std::shared_ptr<Sprite> s = Picture("ChevronLeft", 96, [](float x, float y) {
+  static const std::shared_ptr<Sprite> s = Sprite::Drawn("ChevronLeft", 96, [](float x, float y) {
     return Segment(x, y, 0.62f, 0.80f, 0.32f, 0.50f) < 0.085f || Segment(x, y, 0.32f, 0.50f, 0.62f, 0.20f) < 0.085f;
   });
   return s;
 }
 const std::shared_ptr<Sprite>& RightChevron() {
-  static const std::shared_ptr<Sprite> s = Picture("ChevronRight", 96, [](float x, float y) {
+  static const std::shared_ptr<Sprite> s = Sprite::Drawn("ChevronRight", 96, [](float x, float y) {
     return Segment(x, y, 0.38f, 0.80f, 0.68f, 0.50f) < 0.085f || Segment(x, y, 0.68f, 0.50f, 0.38f, 0.20f) < 0.085f;
   });
   return s;
 }
 // A steering wheel: rim, hub and three spokes (the top one open).
 const std::shared_ptr<Sprite>& WheelPicture() {
-  static const std::shared_ptr<Sprite> s = Picture("SteeringWheel", 160, [](float x, float y) {
+  static const std::shared_ptr<Sprite> s = Sprite::Drawn("SteeringWheel", 160, [](float x, float y) {
     const float dx = x - 0.5f, dy = y - 0.5f, d = std::sqrt(dx * dx + dy * dy);
     if (d <= 0.49f && d >= 0.40f) return true;  // rim
     if (d <= 0.11f) return true;                 // hub
@@ -116,7 +94,7 @@ const std::shared_ptr<Sprite>& WheelPicture() {
 }
 // A round arrow: back on the track.
 const std::shared_ptr<Sprite>& RespawnPicture() {
-  static const std::shared_ptr<Sprite> s = Picture("Respawn", 96, [](float x, float y) {
+  static const std::shared_ptr<Sprite> s = Sprite::Drawn("Respawn", 96, [](float x, float y) {
     const float dx = x - 0.5f, dy = y - 0.5f, d = std::sqrt(dx * dx + dy * dy);
     const float a = std::atan2(dy, dx);
     const bool arc = d <= 0.36f && d >= 0.26f && a > -2.4f && a < 2.6f;
@@ -127,7 +105,7 @@ const std::shared_ptr<Sprite>& RespawnPicture() {
 }
 // A camera: body with a round lens, and the viewfinder on top.
 const std::shared_ptr<Sprite>& CameraPicture() {
-  static const std::shared_ptr<Sprite> s = Picture("Camera", 96, [](float x, float y) {
+  static const std::shared_ptr<Sprite> s = Sprite::Drawn("Camera", 96, [](float x, float y) {
     const float dx = x - 0.5f, dy = y - 0.46f, d = std::sqrt(dx * dx + dy * dy);
     const bool body = x > 0.14f && x < 0.86f && y > 0.24f && y < 0.70f && d >= 0.17f;
     const bool lens = d < 0.12f;

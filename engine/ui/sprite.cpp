@@ -23,14 +23,21 @@ std::shared_ptr<Texture2D> Coverage(const char* name, int size, const std::funct
   return t;
 }
 
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+}  // namespace
+
+float Sprite::SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
   const float vx = bx - ax, vy = by - ay;
   const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
   const float dx = px - (ax + vx * t), dy = py - (ay + vy * t);
   return std::sqrt(dx * dx + dy * dy);
 }
 
-}  // namespace
+std::shared_ptr<Sprite> Sprite::Drawn(const char* name, int size, const std::function<bool(float, float)>& inside) {
+  const float n = float(size);
+  auto t = Coverage(name, size, [&](float x, float y) { return inside(x / n, y / n); });
+  t->Apply();
+  return Create(t);
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vector4 border) {
   auto s = std::make_shared<Sprite>();

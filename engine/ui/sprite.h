@@ -2,6 +2,7 @@
 // The interface's own sprites are generated in code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,14 @@ class Sprite {
   static std::shared_ptr<Sprite> Checkmark();
   // A white ring (64 px, 8 px thick): gauges and radial fills.
   static std::shared_ptr<Sprite> Ring();
+
+  // A white picture `size` pixels square whose alpha is the coverage of
+  // `inside` (4x4 samples a pixel; x and y run 0..1 across the picture):
+  // icons drawn in code.
+  static std::shared_ptr<Sprite> Drawn(const char* name, int size, const std::function<bool(float, float)>& inside);
+  // The distance from (px, py) to the segment from (ax, ay) to (bx, by), for
+  // the strokes of drawn icons.
+  static float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);
 };
 
 }  // namespace engine
